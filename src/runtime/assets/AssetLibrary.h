@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/SoundClip.h"
+
+namespace rt {
+
+class ClassRegistry;
+class DebugLog;
+class DisplayObject;
+struct Timeline;
+
+// The game's asset library: the art (SVG), clip and screen manifests and sound recipes under an
+// assets folder (formats in assets/FORMAT.md). Loading is the "program file" whose progress the
+// preloader shows: it proceeds in steps, a few files at a time, so a frame never waits long.
+// A broken or missing file is skipped with a debug-log line and recorded as a problem; nothing
+// here throws on bad assets.
+class AssetLibrary {
+ public:
+  struct Problem {
+    std::string file;
+    std::string entry;
+    std::string message;
+  };
+
+  AssetLibrary(std::filesystem::path assetsDir, const ClassRegistry& classes, DebugLog& log);
+  ~AssetLibrary();
+  AssetLibrary(const AssetLibrary&) = delete;
+  AssetLibrary& operator=(const AssetLibrary&) = delete;
+
+  // Lists what is to load. Called once; loadSome and loadAll call it if needed.
+  void beginLoading();
+  // Loads for about budgetMs of wall time (at least one step). True when everything is loaded.
+  bool loadSome(double budgetMs);
+  void loadAll();
+  [[nodiscard]] bool loaded() const;
+  // Progress of loading, as bytes of the classic runtime's loaderInfo: done and total work units.
+  [[nodiscard]] uint64_t bytesLoaded() const;
+  [[nodiscard]] uint64_t bytesTotal() const;
+
+  // A new object of an asset class (clip or screen) or, failing that, of a plain class of the
+  // registry; null for a name that neither knows.
+  [[nodiscard]] std::shared_ptr<DisplayObject> create(const std::string& className) const;
+  template <typename T>
+  [[nodiscard]] std::shared_ptr<T> createAs(const std::string& className) const {
+    return std::dynamic_pointer_cast<T>(create(className));
+  }
+  [[nodiscard]] std::shared_ptr<const Timeline> timeline(const std::string& className) const;
+  // The rendered sound of a sound asset class, or null.
+  [[nodiscard]] std::shared_ptr<const SoundClip> sound(const std::string& className) const;
+
+  [[nodiscard]] bool hasClass(const std::string& className) const;
+  [[nodiscard]] bool hasSound(const std::string& className) const;
+  [[nodiscard]] std::vector<std::string> classNames() const;
+  [[nodiscard]] std::vector<std::string> soundNames() const;
+  [[nodiscard]] const std::vector<Problem>& problems() const;
+  [[nodiscard]] const std::filesystem::path& directory() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace rt

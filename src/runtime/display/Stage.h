@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/display/DisplayObjectContainer.h"
+
+namespace rt {
+
+class Button;
+
+enum class StageQuality { Best, High, Medium, Low };
+[[nodiscard]] const char* StageQualityName(StageQuality quality);  // "best", "high", ...
+
+// The root of the display tree: the 640 x 480 stage, its frame rate, render quality, keyboard
+// focus and pointer. Input reaches the tree through the pointer and key operations here, one at a
+// time; the frame loop calls them with its queued input.
+//
+// Pointer events go to the topmost interactive, mouse-enabled object under the pointer, then
+// bubble to the stage. A click is sent when the press and the release land on the same target.
+// Over and out are sent when the target under the pointer changes (on moves, presses and releases).
+// Key events go to the focused object (the stage when none) and bubble.
+class Stage : public DisplayObjectContainer {
+ public:
+  static constexpr double kWidth = 640;
+  static constexpr double kHeight = 480;
+
+  Stage();
+  ~Stage() override;
+
+  [[nodiscard]] double frameRate() const { return frameRate_; }
+  void setFrameRate(double fps);
+  [[nodiscard]] StageQuality quality() const { return quality_; }
+  void setQuality(StageQuality q) { quality_ = q; }
+
+  [[nodiscard]] DisplayObject* focus() const;
+  void setFocus(const std::shared_ptr<DisplayObject>& object);
+
+  [[nodiscard]] Point pointer() const { return pointer_; }
+  [[nodiscard]] bool isPointerDown() const { return pointerDown_; }
+
+  void pointerMove(double stageX, double stageY);
+  void pointerDown();
+  void pointerUp();
+  void keyDown(int keyCode);
+  void keyUp(int keyCode);
+  void textInput(const std::string& text);
+
+  // The object that a press at this point would target, or null (the stage itself is no target).
+  [[nodiscard]] DisplayObject* targetAt(Point stagePoint) const;
+  // Re-checks what lies under the pointer (after the tree changed) and sends over/out.
+  void refreshPointerTarget();
+
+ private:
+  void sendPointerEvent(EventType type, DisplayObject* target);
+  void sendKeyEvent(EventType type, int keyCode, const std::string& text);
+  void updateButtons();
+  std::shared_ptr<DisplayObject> lockOrNull(const std::weak_ptr<DisplayObject>& w) const;
+
+  double frameRate_ = 24;
+  StageQuality quality_ = StageQuality::High;
+  std::weak_ptr<DisplayObject> focus_;
+  Point pointer_{};
+  bool pointerDown_ = false;
+  std::weak_ptr<DisplayObject> hoverTarget_;
+  std::weak_ptr<DisplayObject> pressTarget_;
+  bool pressOnStage_ = false;
+};
+
+}  // namespace rt
