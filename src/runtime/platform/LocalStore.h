@@ -14,6 +14,12 @@ namespace rt {
 // Writes are atomic (temporary file, fsync, rename, fsync of the folder) and keep the previous good
 // file as NAME.json.bak, which is read when NAME.json is missing or unreadable. A store whose files
 // are both unreadable starts empty; nothing here throws on bad files.
+//
+// Unreadable means: missing, not a regular file, over 16 MiB, nested deeper than 256 brackets,
+// not JSON, or JSON that is not an object. The backup is replaced only by a main file that reads
+// well, so a damaged NAME.json never overwrites a good backup, and NAME.json is never absent
+// during a write (the backup is a hard link, or a copy where links are not supported). flush()
+// creates the folder when it is missing. The name is used as a plain file name.
 class LocalStore {
  public:
   LocalStore(std::filesystem::path directory, std::string name);
