@@ -1,0 +1,50 @@
+#include "game/Utils/FPSCounter.h"
+
+#include <string>
+
+namespace game {
+namespace {
+
+// Light text ringed in the table's dark brown, readable over any screen.
+rt::TextLabel::Style ReadoutStyle() {
+  rt::TextLabel::Style style;
+  style.font = "plain";
+  style.size = 11;
+  style.color = 0xF6EEDC;
+  style.outline = 0x2B1D14;
+  style.align = rt::TextLabel::Align::Left;
+  return style;
+}
+
+}  // namespace
+
+FPSCounter::FPSCounter()
+    : fpsText(std::make_shared<rt::TextLabel>("FPS:NAN", ReadoutStyle(), 72, 16)) {
+  setMouseEnabled(false);
+  setMouseChildren(false);
+  fpsText->setMouseEnabled(false);
+  fpsText->setPosition(4, 2);
+  addChild(fpsText);
+  addedConnection_ =
+      addEventListener(rt::EventType::AddedToStage, [this](rt::Event&) { onAddedToStage(); });
+  removedConnection_ = addEventListener(rt::EventType::RemovedFromStage,
+                                        [this](rt::Event&) { onRemovedFromStage(); });
+}
+
+FPSCounter::~FPSCounter() = default;
+
+void FPSCounter::onAddedToStage() {
+  enterFrameConnection_ = addEventListener(rt::EventType::EnterFrame,
+                                           [this](rt::Event& event) { onEnterFrame(event); });
+}
+
+void FPSCounter::onRemovedFromStage() {
+  enterFrameConnection_.reset();
+}
+
+void FPSCounter::onEnterFrame(rt::Event& /*event*/) {
+  fpsTick.getFtime();
+  fpsText->setText("FPS:" + std::to_string(fpsTick.fps_txt));
+}
+
+}  // namespace game

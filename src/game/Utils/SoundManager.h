@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/platform/AudioOutput.h"
+#include "runtime/platform/SoundClip.h"
+
+namespace game {
+
+// One registered sound key.
+struct SoundEntry {
+  std::string key;
+  std::shared_ptr<const rt::SoundClip> sound;
+  // The key's one looping channel; empty while nobody uses the loop.
+  std::optional<rt::ChannelHandle> channel;
+  double volumePerPlay = 1;
+  double maxVolume = 1;
+  // Current users of the loop; never below 0.
+  double playCounter = 0;
+};
+
+// The registry of every sound of the game under its key, for the whole run. A key is played once
+// at a time (PlaySingle, overlapping freely) or as a counted loop: however many users a key has,
+// it sounds on one channel whose volume follows the number of users, and it stops when the last
+// user leaves. Unknown keys are ignored without a word. Sounds go out through the current
+// runtime's audio output.
+class SoundManager {
+ public:
+  SoundManager() = delete;
+
+  // Registers or replaces `key`. A playing loop of the key is stopped first; the new entry is
+  // silent. volumePerPlay is held within [0, maxVolume]. A null sound (a missing asset) leaves the
+  // key unregistered.
+  static void AddSoundLoopKey(const std::string& key, std::shared_ptr<const rt::SoundClip> sound,
+                              double volumePerPlay = 1, double maxVolume = 1);
+  // Stops and forgets a key that is looping; a silent key stays registered.
+  static void RemoveSoundLoopKey(const std::string& key);
+  // Adds users to the key's loop, starting its channel on the first one.
+  static void AddSoundLoopPlay(const std::string& key, uint32_t count = 1);
+  // Takes users from the key's loop, stopping its channel when none is left.
+  static void SubtractSoundLoopPlay(const std::string& key, uint32_t count = 1);
+  // Plays the key's sound once at min(maxVolume, multiplier x volumePerPlay).
+  static void PlaySingle(const std::string& key, double multiplier = 1);
+
+  // The entry of a key, or null; for reading only.
+  [[nodiscard]] static const SoundEntry* FindEntry(const std::string& key);
+  // Forgets every entry without touching any audio output, whose channels may belong to a run
+  // that is over; a fresh start for the next run in the same process.
+  static void ForgetAllSounds();
+
+ private:
+  static void SetChannelVolume(rt::ChannelHandle channel, double volume);
+  static std::unordered_map<std::string, SoundEntry>& soundsDictionary();
+};
+
+}  // namespace game
