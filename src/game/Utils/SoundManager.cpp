@@ -79,8 +79,28 @@ void SoundManager::PlaySingle(const std::string& key, double multiplier) {
   if (it == dictionary.end()) return;
   const SoundEntry& entry = it->second;
   const double volume = std::min(entry.maxVolume, multiplier * entry.volumePerPlay);
-  // Single plays are not tracked: they overlap each other and the key's loop.
+  // Single plays keep no channel: they overlap each other and the key's loop.
   (void)rt::Runtime::current().audio().play(entry.sound, 1, volume);
+  singlesPlayed().push_back(key);
+}
+
+std::map<std::string, double> SoundManager::LoopCounters() {
+  std::map<std::string, double> counters;
+  for (const auto& [key, entry] : soundsDictionary()) {
+    if (entry.playCounter > 0) counters[key] = entry.playCounter;
+  }
+  return counters;
+}
+
+std::vector<std::string> SoundManager::TakeSinglesPlayed() {
+  std::vector<std::string> played;
+  played.swap(singlesPlayed());
+  return played;
+}
+
+std::vector<std::string>& SoundManager::singlesPlayed() {
+  static std::vector<std::string> played;
+  return played;
 }
 
 const SoundEntry* SoundManager::FindEntry(const std::string& key) {
@@ -91,6 +111,7 @@ const SoundEntry* SoundManager::FindEntry(const std::string& key) {
 
 void SoundManager::ForgetAllSounds() {
   soundsDictionary().clear();
+  singlesPlayed().clear();
 }
 
 void SoundManager::SetChannelVolume(rt::ChannelHandle channel, double volume) {

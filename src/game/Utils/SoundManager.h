@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/platform/AudioOutput.h"
 #include "runtime/platform/SoundClip.h"
@@ -48,6 +50,10 @@ class SoundManager {
 
   // The entry of a key, or null; for reading only.
   [[nodiscard]] static const SoundEntry* FindEntry(const std::string& key);
+  // The keys whose loops have users now, with their counts (for the state dump).
+  [[nodiscard]] static std::map<std::string, double> LoopCounters();
+  // The keys played once since the last call, in order, and forgets them.
+  static std::vector<std::string> TakeSinglesPlayed();
   // Forgets every entry without touching any audio output, whose channels may belong to a run
   // that is over; a fresh start for the next run in the same process.
   static void ForgetAllSounds();
@@ -55,6 +61,7 @@ class SoundManager {
  private:
   static void SetChannelVolume(rt::ChannelHandle channel, double volume);
   static std::unordered_map<std::string, SoundEntry>& soundsDictionary();
+  static std::vector<std::string>& singlesPlayed();
 };
 
 }  // namespace game
