@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/platform/Settings.h"
+
 namespace rt {
 namespace {
 
@@ -36,6 +38,10 @@ LocalStores& Runtime::stores() const { return Require(services_.stores, "store")
 DebugLog& Runtime::log() const { return Require(services_.log, "debug log"); }
 UrlOpener& Runtime::urls() const { return Require(services_.urls, "url"); }
 AssetLibrary& Runtime::assets() const { return Require(services_.assets, "asset"); }
+const Settings& Runtime::settings() const {
+  static const Settings kNone;
+  return services_.settings != nullptr ? *services_.settings : kNone;
+}
 ClassRegistry& Runtime::classes() const { return Require(services_.classes, "class registry"); }
 
 }  // namespace rt

@@ -9,6 +9,7 @@ class Clock;
 class DebugLog;
 class LocalStores;
 class Random;
+class Settings;
 class Stage;
 class TimerScheduler;
 class UrlOpener;
@@ -30,6 +31,7 @@ class Runtime {
     AssetLibrary* assets = nullptr;
     ClassRegistry* classes = nullptr;
     Stage* stage = nullptr;
+    Settings* settings = nullptr;
   };
 
   explicit Runtime(const Services& services);
@@ -51,6 +53,8 @@ class Runtime {
   [[nodiscard]] UrlOpener& urls() const;
   [[nodiscard]] AssetLibrary& assets() const;
   [[nodiscard]] ClassRegistry& classes() const;
+  // The program's settings; empty ones (every getter gives its fallback) when none were given.
+  [[nodiscard]] const Settings& settings() const;
   // Null before the program has made its stage (in unit tests without one).
   [[nodiscard]] Stage* stage() const { return services_.stage; }
   [[nodiscard]] const Services& services() const { return services_; }

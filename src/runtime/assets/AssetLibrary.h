@@ -45,7 +45,8 @@ class AssetLibrary {
   [[nodiscard]] uint64_t bytesTotal() const;
 
   // A new object of an asset class (clip or screen) or, failing that, of a plain class of the
-  // registry; null for a name that neither knows.
+  // registry; null for a name that neither knows. Clip and screen classes appear together, once
+  // every manifest is read and their sub-clips are checked (before the sounds render).
   [[nodiscard]] std::shared_ptr<DisplayObject> create(const std::string& className) const;
   template <typename T>
   [[nodiscard]] std::shared_ptr<T> createAs(const std::string& className) const {
@@ -61,6 +62,17 @@ class AssetLibrary {
   [[nodiscard]] std::vector<std::string> soundNames() const;
   [[nodiscard]] const std::vector<Problem>& problems() const;
   [[nodiscard]] const std::filesystem::path& directory() const;
+
+  // Of the class names that the code uses, those that nothing knows: no clip, screen or sound of
+  // the library and no class of the registry.
+  [[nodiscard]] std::vector<std::string> missingClasses(
+      const std::vector<std::string>& names) const;
+  // The code classes that the manifests ask the registry for ("class" layers and "base" clip
+  // classes), and of those the ones it does not know now. An unknown "class" layer is skipped
+  // and an unknown base falls back to the default clip class, both silently, so a checker that
+  // has the game's registry lists them from here.
+  [[nodiscard]] std::vector<std::string> codeClassesUsed() const;
+  [[nodiscard]] std::vector<std::string> unregisteredClasses() const;
 
  private:
   struct Impl;

@@ -1,0 +1,129 @@
+#include "app/InputScript.h"
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::string StripComment(const std::string& line) {
+  const auto hash = line.find('#');
+  std::string s = hash == std::string::npos ? line : line.substr(0, hash);
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+bool ReadCoordinate(std::istringstream& in, double& value) {
+  in >> value;
+  return !in.fail() && std::isfinite(value);
+}
+
+bool NothingLeft(std::istringstream& in) {
+  std::string rest;
+  return !(in >> rest);
+}
+
+}  // namespace
+
+std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words, std::string& error) {
+  std::istringstream in(words);
+  std::string verb;
+  in >> verb;
+  rt::InputEvent e;
+  if (verb == "move" || verb == "click") {
+    e.kind = verb == "move" ? rt::InputEvent::Kind::Move : rt::InputEvent::Kind::Click;
+    if (!ReadCoordinate(in, e.x) || !ReadCoordinate(in, e.y) || !NothingLeft(in)) {
+      error = verb + " needs two numbers, X and Y";
+      return std::nullopt;
+    }
+    return e;
+  }
+  if (verb == "down" || verb == "up") {
+    e.kind = verb == "down" ? rt::InputEvent::Kind::Down : rt::InputEvent::Kind::Up;
+    if (!NothingLeft(in)) {
+      error = verb + " takes nothing after it";
+      return std::nullopt;
+    }
+    return e;
+  }
+  if (verb == "key") {
+    e.kind = rt::InputEvent::Kind::KeyUp;
+    long code = -1;
+    in >> code;
+    if (in.fail() || code < 0 || code > 255 || !NothingLeft(in)) {
+      error = "key needs a key code from 0 to 255";
+      return std::nullopt;
+    }
+    e.keyCode = static_cast<int>(code);
+    return e;
+  }
+  if (verb == "text") {
+    e.kind = rt::InputEvent::Kind::Text;
+    const auto at = words.find("text");
+    std::string rest = words.substr(at + 4);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    e.text = rest;
+    return e;
+  }
+  error = verb.empty() ? "empty event" : "unknown event \"" + verb + "\"";
+  return std::nullopt;
+}
+
+std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& error) {
+  InputScript script;
+  std::string raw;
+  for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+    const std::string line = StripComment(raw);
+    if (line.empty()) continue;
+    std::istringstream words(line);
+    long double frame = -1;
+    words >> frame;
+    if (words.fail() || frame < 0 || frame > static_cast<long double>(std::numeric_limits<uint32_t>::max()) ||
+        frame != std::floor(frame)) {
+      error = "line " + std::to_string(lineNumber) + ": a line starts with a frame number";
+      return std::nullopt;
+    }
+    std::string rest;
+    std::getline(words, rest);
+    std::string why;
+    auto event = ParseEvent(StripComment(rest), why);
+    if (!event) {
+      error = "line " + std::to_string(lineNumber) + ": " + why;
+      return std::nullopt;
+    }
+    const auto f = static_cast<uint64_t>(frame);
+    script.byFrame_[f].push_back(*event);
+    script.lastFrame_ = std::max(script.lastFrame_, f);
+    ++script.count_;
+  }
+  return script;
+}
+
+std::vector<rt::InputEvent> InputScript::eventsAt(uint64_t frame) const {
+  auto it = byFrame_.find(frame);
+  return it == byFrame_.end() ? std::vector<rt::InputEvent>{} : it->second;
+}
+
+void InputScript::Write(std::ostream& out, uint64_t frame, const rt::InputEvent& e) {
+  switch (e.kind) {
+    case rt::InputEvent::Kind::Move: out << frame << " move " << e.x << ' ' << e.y << '\n'; break;
+    case rt::InputEvent::Kind::Click: out << frame << " click " << e.x << ' ' << e.y << '\n'; break;
+    case rt::InputEvent::Kind::Down: out << frame << " down\n"; break;
+    case rt::InputEvent::Kind::Up: out << frame << " up\n"; break;
+    case rt::InputEvent::Kind::KeyUp: out << frame << " key " << e.keyCode << '\n'; break;
+    case rt::InputEvent::Kind::Text: {
+      std::string clean;
+      for (char ch : e.text) clean += (ch == '\n' || ch == '\r' || ch == '#') ? ' ' : ch;
+      out << frame << " text " << clean << '\n';
+      break;
+    }
+    case rt::InputEvent::Kind::KeyDown:
+    case rt::InputEvent::Kind::FocusLost:
+    case rt::InputEvent::Kind::Quit: break;  // not part of a script
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asked for.
+struct Options {
+  bool headless = false;
+  bool control = false;
+  bool autoplay = false;
+  bool fullscreen = false;
+  bool mute = false;
+  bool debugLog = false;
+  std::optional<uint64_t> seed;
+  std::optional<uint64_t> frames;
+  std::optional<double> fps;
+  double scale = 1;
+  std::string dataDir;
+  std::string inputScript;
+  std::string recordPath;
+  std::string screenshotPath;
+  std::string statePath;
+  std::string assetsDir;
+};
+
+// Parses the command line. Returns the exit code to leave with when the program should stop at
+// once (help, version, or a bad flag, after printing what is wrong), or nothing to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, Options& options);
+
+}  // namespace app

@@ -1,0 +1,247 @@
+#include "app/Program.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/DemoStage.h"
+#include "app/StageRendering.h"
+#include "game/Utils/SoundManager.h"
+#include "runtime/platform/RecordingAudioOutput.h"
+#include "runtime/platform/SdlMixerAudioOutput.h"
+
+namespace app {
+
+Program::Program(Options options) : options_(std::move(options)) {
+  log_.setEnabled(options_.debugLog);
+  if (options_.headless) {
+    auto clock = std::make_unique<rt::VirtualClock>();
+    virtualClock_ = clock.get();
+    clock_ = std::move(clock);
+    audio_ = std::make_unique<rt::RecordingAudioOutput>();
+    urls_ = std::make_unique<rt::RecordingUrlOpener>();
+  } else {
+    clock_ = std::make_unique<rt::RealClock>();
+    audio_ = std::make_unique<rt::SdlMixerAudioOutput>(&log_);
+    urls_ = std::make_unique<rt::SystemUrlOpener>();
+  }
+  const uint64_t seed = options_.seed.value_or(
+      options_.headless ? 1
+                        : static_cast<uint64_t>(
+                              std::chrono::steady_clock::now().time_since_epoch().count()));
+  random_.reseed(seed);
+  if (options_.mute) audio_->setMasterVolume(0);
+  timers_ = std::make_unique<rt::TimerScheduler>(*clock_);
+  stores_ = std::make_unique<rt::LocalStores>(
+      options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir));
+  const auto assetsDir = FindAssetsDir(options_.assetsDir);
+  settings_ = rt::Settings::Load(assetsDir / "settings.json", rt::Settings::UserOverridesFile(), log_);
+  assets_ = std::make_unique<rt::AssetLibrary>(assetsDir, classes_, log_);
+  stage_ = std::make_shared<rt::Stage>();
+  stage_->setFrameRate(options_.fps.value_or(settings_.getNumber("frameRate", 24)));
+  loop_ = std::make_unique<rt::FrameLoop>(*stage_, *timers_);
+  loop_->setSystemInputHandler([this](const rt::InputEvent& e) { handleSystemInput(e); });
+  runtime_ = std::make_unique<rt::Runtime>(rt::Runtime::Services{
+      clock_.get(), &random_, audio_.get(), timers_.get(), stores_.get(), &log_, urls_.get(),
+      assets_.get(), &classes_, stage_.get(), &settings_});
+  if (!options_.recordPath.empty()) recording_.open(options_.recordPath);
+}
+
+Program::~Program() {
+  // The game goes before the services it uses.
+  game_.reset();
+  if (stage_) stage_->removeChildren();
+  // The sound registry outlives runs; its channels belong to this run's output.
+  game::SoundManager::ForgetAllSounds();
+  loop_.reset();
+  runtime_.reset();
+}
+
+std::filesystem::path Program::DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+    return std::filesystem::path(xdg) / "vandrelle";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "vandrelle";
+  }
+  return std::filesystem::temp_directory_path() / "vandrelle";
+}
+
+std::filesystem::path Program::FindAssetsDir(const std::string& asked) {
+  if (!asked.empty()) return asked;
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
+      if (std::filesystem::is_directory(candidate / "clips", ec)) return candidate;
+    }
+  }
+  return VANDRELLE_ASSETS_DIR;
+}
+
+void Program::start() {
+  if (started_) return;
+  started_ = true;
+  assets_->loadAll();
+  game_ = std::make_unique<DemoStage>();
+  dump_.setContributor([this](nlohmann::json& d) {
+    d["soundState"] = audio_->masterVolume() == 0 ? "Off" : "On";
+    d["sounds"] = {{"loops", game::SoundManager::LoopCounters()},
+                   {"singles", game::SoundManager::TakeSinglesPlayed()}};
+    game_->contributeState(d);
+  });
+  dump_.setScreenKeyOf([this](const rt::DisplayObject& o) { return game_->screenKeyOf(o); });
+  game_->start(*stage_);
+}
+
+void Program::queueInput(const rt::InputEvent& event) {
+  record(event);
+  handleDesktopKeys(event);
+  loop_->queueInput(event);
+}
+
+void Program::record(const rt::InputEvent& event) {
+  if (recording_.is_open()) {
+    InputScript::Write(recording_, loop_->frameCount() + 1, event);
+    recording_.flush();
+  }
+}
+
+void Program::handleDesktopKeys(const rt::InputEvent& event) {
+  // M mutes and unmutes, as a desktop game should; the game's own sound button does the same.
+  if (event.kind == rt::InputEvent::Kind::KeyUp && event.keyCode == rt::keys::kM) {
+    audio_->setMasterVolume(audio_->masterVolume() == 0 ? 1 : 0);
+  }
+}
+
+void Program::handleSystemInput(const rt::InputEvent& event) {
+  if (event.kind == rt::InputEvent::Kind::Quit) quit_ = true;
+}
+
+void Program::step(uint64_t frames) {
+  start();
+  const double frameMs = 1000.0 / stage_->frameRate();
+  for (uint64_t i = 0; i < frames && !quit_; ++i) {
+    const uint64_t next = loop_->frameCount() + 1;
+    if (script_) {
+      for (const rt::InputEvent& e : script_->eventsAt(next)) queueInput(e);
+    }
+    if (virtualClock_ != nullptr) virtualClock_->advance(frameMs);
+    if (auto* recorder = dynamic_cast<rt::RecordingAudioOutput*>(audio_.get())) {
+      recorder->advanceTime(frameMs);
+    }
+    loop_->runFrame();
+  }
+}
+
+nlohmann::json Program::stateDump() {
+  return dump_.build(*stage_, loop_->frameCount(), clock_->millisecondsSinceStart());
+}
+
+bool Program::writeScreenshot(const std::filesystem::path& path) {
+  return WriteStageScreenshot(*stage_, options_.scale, path, log_);
+}
+
+int Program::run() {
+  if (!options_.inputScript.empty()) {
+    std::ifstream in(options_.inputScript);
+    std::string error;
+    script_ = InputScript::Parse(in, error);
+    if (!script_) {
+      std::cerr << "vandrelle: " << options_.inputScript << ": " << error << '\n';
+      return 2;
+    }
+  }
+  if (options_.control) return runControlled();
+  if (options_.headless) return runHeadless();
+  return runWindowed();
+}
+
+void Program::finishRun() {
+  if (!options_.screenshotPath.empty() && !writeScreenshot(options_.screenshotPath)) {
+    std::cerr << "vandrelle: could not write " << options_.screenshotPath << '\n';
+  }
+  if (!options_.statePath.empty()) {
+    std::ofstream out(options_.statePath);
+    out << stateDump().dump(2) << '\n';
+    if (!out) std::cerr << "vandrelle: could not write " << options_.statePath << '\n';
+  }
+}
+
+int Program::runHeadless() {
+  start();
+  // Without --frames a headless run lasts until its input script has played out (one frame when
+  // there is none), so a screenshot or dump always shows something.
+  const uint64_t frames = options_.frames.value_or(script_ ? script_->lastFrame() + 1 : 1);
+  step(frames);
+  finishRun();
+  return 0;
+}
+
+int Program::runControlled() {
+  start();
+  std::string line;
+  while (!quit_ && std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    if (line == "quit") break;
+    if (line.rfind("step", 0) == 0) {
+      long long n = 1;
+      try {
+        n = line.size() > 4 ? std::stoll(line.substr(5)) : 1;
+      } catch (const std::exception&) {
+        n = -1;
+      }
+      if (n < 0 || n > 1000000) {
+        std::cout << R"({"error":"step needs a frame count from 0 to 1000000"})" << std::endl;
+        continue;
+      }
+      step(static_cast<uint64_t>(n));
+      std::cout << stateDump().dump() << std::endl;
+      continue;
+    }
+    std::string error;
+    if (auto event = InputScript::ParseEvent(line, error)) {
+      queueInput(*event);
+    } else {
+      std::cout << nlohmann::json{{"error", error}}.dump() << std::endl;
+    }
+  }
+  finishRun();
+  return 0;
+}
+
+int Program::runWindowed() {
+  start();
+  WindowedRun window(*stage_, options_.scale, options_.fullscreen, log_);
+  if (!window.ok()) {
+    std::cerr << "vandrelle: no window could be opened; try --headless\n";
+    return 1;
+  }
+  using SteadyClock = std::chrono::steady_clock;
+  const auto frameTime = std::chrono::duration<double>(1.0 / stage_->frameRate());
+  auto nextFrame = SteadyClock::now();
+  while (!quit_) {
+    window.pollEvents([this](const rt::InputEvent& e) {
+      if (e.kind == rt::InputEvent::Kind::Quit) {
+        quit_ = true;
+        return;
+      }
+      queueInput(e);
+    });
+    if (script_) {
+      for (const rt::InputEvent& e : script_->eventsAt(loop_->frameCount() + 1)) queueInput(e);
+    }
+    loop_->runFrame();
+    window.present();
+    if (options_.frames && loop_->frameCount() >= *options_.frames) break;
+    nextFrame += std::chrono::duration_cast<SteadyClock::duration>(frameTime);
+    const auto now = SteadyClock::now();
+    if (nextFrame < now - std::chrono::milliseconds(250)) nextFrame = now;  // after a stall
+    std::this_thread::sleep_until(nextFrame);
+  }
+  finishRun();
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameRoot.h"
+#include "app/InputScript.h"
+#include "app/Options.h"
+#include "app/StateDump.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/display/Stage.h"
+#include "runtime/platform/AudioOutput.h"
+#include "runtime/platform/Clock.h"
+#include "runtime/platform/DebugLog.h"
+#include "runtime/platform/LocalStore.h"
+#include "runtime/platform/PlatformTimer.h"
+#include "runtime/platform/Random.h"
+#include "runtime/platform/Settings.h"
+#include "runtime/platform/UrlOpener.h"
+
+namespace app {
+
+// The whole program: the platform services, the stage, the frame loop and the game on it, and
+// the three ways of running them (a window, a headless run of N frames, a headless run driven
+// from standard input). Tests make one to run the real game in process.
+class Program {
+ public:
+  explicit Program(Options options);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs as the options say; returns the exit code.
+  int run();
+
+  // Loads the assets and starts the game (run() does it; tests may call it and then step).
+  void start();
+  // Headless: queues the input script's events of each frame, advances the virtual clock by one
+  // frame's time and runs the frame.
+  void step(uint64_t frames = 1);
+  void queueInput(const rt::InputEvent& event);
+  // The state dump now; it takes the single sounds played since the previous dump.
+  [[nodiscard]] nlohmann::json stateDump();
+  bool writeScreenshot(const std::filesystem::path& path);
+
+  [[nodiscard]] rt::Stage& stage() { return *stage_; }
+  [[nodiscard]] rt::AudioOutput& audio() { return *audio_; }
+  [[nodiscard]] rt::DebugLog& log() { return log_; }
+  [[nodiscard]] uint64_t frame() const { return loop_->frameCount(); }
+  [[nodiscard]] const Options& options() const { return options_; }
+
+ private:
+  int runHeadless();
+  int runControlled();
+  int runWindowed();
+  void finishRun();
+  void handleSystemInput(const rt::InputEvent& event);
+  void handleDesktopKeys(const rt::InputEvent& event);
+  void record(const rt::InputEvent& event);
+  static std::filesystem::path DefaultDataDir();
+  static std::filesystem::path FindAssetsDir(const std::string& asked);
+
+  Options options_;
+  std::unique_ptr<rt::Clock> clock_;
+  rt::VirtualClock* virtualClock_ = nullptr;
+  rt::Random random_;
+  rt::DebugLog log_;
+  std::unique_ptr<rt::AudioOutput> audio_;
+  std::unique_ptr<rt::TimerScheduler> timers_;
+  std::unique_ptr<rt::LocalStores> stores_;
+  std::unique_ptr<rt::UrlOpener> urls_;
+  rt::Settings settings_;
+  rt::ClassRegistry classes_;
+  std::unique_ptr<rt::AssetLibrary> assets_;
+  std::shared_ptr<rt::Stage> stage_;
+  std::unique_ptr<rt::FrameLoop> loop_;
+  std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<GameRoot> game_;
+  std::optional<InputScript> script_;
+  std::ofstream recording_;
+  StateDump dump_;
+  bool started_ = false;
+  bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#include <exception>
+#include <iostream>
+
+#include "app/Options.h"
+#include "app/Program.h"
+#include "runtime/display/DisplayObject.h"
+
+int main(int argc, char** argv) {
+  app::Options options;
+  if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+  int exitCode = 1;
+  try {
+    app::Program program(options);
+    exitCode = program.run();
+  } catch (const std::exception& e) {
+    std::cerr << "vandrelle: " << e.what() << '\n';
+  }
+#ifndef NDEBUG
+  // Display objects still alive once the program is gone are leaks, most often a listener that
+  // holds a shared_ptr to its own object.
+  if (const auto alive = rt::DisplayObject::LiveCount(); alive != 0) {
+    std::cerr << "vandrelle: " << alive << " display objects were never freed\n";
+  }
+#endif
+  return exitCode;
+}

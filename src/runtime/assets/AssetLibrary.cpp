@@ -1,0 +1,501 @@
+#include "runtime/assets/AssetLibrary.h"
+
+// Loading runs as a list of tasks, each a step of loadSome: load one art file, build the entries
+// of one clip or screen manifest, link the entries (sub-clips that exist, no clip inside itself)
+// and publish them, register the recipes of one sound file, render one sound (in pieces).
+// beginLoading reads and parses every manifest first, so that the art to load and the length of
+// every sound, and so the total of the progress, are known before the first step.
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "runtime/assets/AssetCatalog.h"
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/assets/ClipManifest.h"
+#include "runtime/assets/SoundRecipe.h"
+#include "runtime/assets/Synthesizer.h"
+#include "runtime/assets/TimelineBuilder.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/Timeline.h"
+#include "runtime/platform/DebugLog.h"
+#include "runtime/render/SvgDocument.h"
+
+namespace rt {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Voice samples a sound renders per step before the step checks the clock again.
+constexpr std::size_t kSynthStepSamples = std::size_t{1} << 17;
+constexpr uint64_t kBytesPerFrame = SoundClip::kChannels * sizeof(int16_t);
+
+std::vector<fs::path> JsonFiles(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->path().extension() == ".json" && it->is_regular_file(typeError)) {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool ReadFile(const fs::path& file, std::string& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return !in.bad();
+}
+
+uint64_t FileUnits(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  return ec ? 1 : std::max<uint64_t>(size, 1);
+}
+
+}  // namespace
+
+struct AssetLibrary::Impl {
+  struct Manifest {
+    std::string name;  // "clips/bugs.json"
+    json doc;          // discarded when unreadable
+  };
+  struct PendingSound {
+    std::string file;
+    SoundRecipe recipe;
+  };
+  struct PendingEntry {
+    std::string file;
+    std::string base;
+    std::shared_ptr<Timeline> timeline;
+    std::vector<TimelineBuilder::Layer> layers;
+  };
+  enum class TaskKind { Art, Entries, Link, SoundFile, Sound };
+  struct Task {
+    TaskKind kind;
+    std::size_t index;  // into artFiles, manifests, soundsOfFile or pendingSounds
+    uint64_t units;
+  };
+
+  Impl(fs::path d, const ClassRegistry& r, DebugLog& l)
+      : dir(std::move(d)), registry(r), log(l), catalog(std::make_shared<AssetCatalog>(r, l)) {}
+
+  void problem(const std::string& file, const std::string& entry, const std::string& message) {
+    problems.push_back({file, entry, message});
+    log.write("assets: " + file + (entry.empty() ? "" : " [" + entry + "]") + ": " + message);
+  }
+
+  void begin();
+  void step();
+  void runTask(const Task& task);
+  void loadArt(std::size_t index);
+  void buildEntries(const Manifest& manifest);
+  void link();
+  void registerSounds(std::size_t index);
+  bool renderSound(const Task& task);
+  std::shared_ptr<const VectorArt> findArt(const PartRef& ref, std::string& error);
+  bool claimName(const std::string& name, const std::string& file);
+  bool readManifest(const fs::path& path, Manifest& out);
+
+  fs::path dir;
+  const ClassRegistry& registry;
+  DebugLog& log;
+  std::shared_ptr<AssetCatalog> catalog;
+
+  bool begun = false;
+  std::vector<Task> tasks;
+  std::size_t nextTask = 0;
+  uint64_t bytesLoaded = 0;
+  uint64_t bytesTotal = 0;
+
+  std::vector<std::string> artFiles;
+  std::map<std::string, std::shared_ptr<SvgDocument>> art;  // null: unreadable
+  std::vector<Manifest> manifests;
+  std::vector<std::vector<std::size_t>> soundsOfFile;
+  std::vector<PendingSound> pendingSounds;
+  std::map<std::string, PendingEntry> pending;
+  std::map<std::string, std::string> owners;  // class name -> the file that defines it
+  std::set<std::string> layerClasses;
+  std::set<std::string> baseClasses;
+
+  std::unique_ptr<Synthesizer> synth;
+  uint64_t soundUnitsCredited = 0;
+  std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
+  std::vector<Problem> problems;
+};
+
+bool AssetLibrary::Impl::readManifest(const fs::path& path, Manifest& out) {
+  out.name = path.lexically_relative(dir).generic_string();
+  std::string text;
+  if (!ReadFile(path, text)) {
+    problem(out.name, "", "cannot read the file");
+    out.doc = json::value_t::discarded;
+    return false;
+  }
+  try {
+    out.doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    problem(out.name, "", std::string("malformed JSON: ") + e.what());
+    out.doc = json::value_t::discarded;
+    return false;
+  }
+  return true;
+}
+
+void AssetLibrary::Impl::begin() {
+  begun = true;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) problem(dir.string(), "", "there is no assets folder here");
+
+  std::set<std::string> named;
+  for (const char* folder : {"clips", "screens"}) {
+    for (const fs::path& path : JsonFiles(dir / folder)) {
+      Manifest m;
+      readManifest(path, m);
+      for (std::string& file : ClipManifest::ArtFiles(m.doc)) named.insert(std::move(file));
+      tasks.push_back({TaskKind::Entries, manifests.size(), FileUnits(path)});
+      manifests.push_back(std::move(m));
+    }
+  }
+  artFiles.assign(named.begin(), named.end());
+  std::vector<Task> artTasks;
+  for (std::size_t i = 0; i < artFiles.size(); ++i) {
+    artTasks.push_back({TaskKind::Art, i, FileUnits(dir / "art" / artFiles[i])});
+  }
+  // Art first: building an entry looks its parts up.
+  tasks.insert(tasks.begin(), artTasks.begin(), artTasks.end());
+  tasks.push_back({TaskKind::Link, 0, 1});
+
+  std::vector<Task> soundTasks;
+  for (const fs::path& path : JsonFiles(dir / "sounds")) {
+    Manifest m;
+    const std::size_t fileIndex = soundsOfFile.size();
+    soundsOfFile.emplace_back();
+    if (readManifest(path, m) && !m.doc.is_object()) {
+      problem(m.name, "", "a sound file must be a JSON object of class name -> recipe");
+    } else if (m.doc.is_object()) {
+      for (const auto& [name, value] : m.doc.items()) {
+        if (!name.empty() && name[0] == '_') continue;
+        std::vector<std::string> errors;
+        std::optional<SoundRecipe> recipe = SoundRecipe::Parse(name, value, errors);
+        for (const std::string& e : errors) problem(m.name, name, e);
+        if (!recipe) continue;
+        soundsOfFile.back().push_back(pendingSounds.size());
+        soundTasks.push_back(
+            {TaskKind::Sound, pendingSounds.size(), recipe->frameCount() * kBytesPerFrame});
+        pendingSounds.push_back({m.name, std::move(*recipe)});
+      }
+    }
+    tasks.push_back({TaskKind::SoundFile, fileIndex, FileUnits(path)});
+  }
+  tasks.insert(tasks.end(), soundTasks.begin(), soundTasks.end());
+  for (const Task& t : tasks) bytesTotal += t.units;
+}
+
+void AssetLibrary::Impl::step() {
+  if (nextTask >= tasks.size()) return;
+  const Task& task = tasks[nextTask];
+  try {
+    if (task.kind == TaskKind::Sound) {
+      if (!renderSound(task)) return;  // more of this sound next step
+    } else {
+      runTask(task);
+    }
+  } catch (const std::exception& e) {
+    // Nothing in the assets should get here; if something does, the library still loads.
+    problem("", "", std::string("loading stopped on an error: ") + e.what());
+    synth.reset();
+  }
+  bytesLoaded += task.units - (task.kind == TaskKind::Sound ? soundUnitsCredited : 0);
+  soundUnitsCredited = 0;
+  ++nextTask;
+}
+
+void AssetLibrary::Impl::runTask(const Task& task) {
+  switch (task.kind) {
+    case TaskKind::Art:
+      loadArt(task.index);
+      break;
+    case TaskKind::Entries:
+      buildEntries(manifests[task.index]);
+      break;
+    case TaskKind::Link:
+      link();
+      break;
+    case TaskKind::SoundFile:
+      registerSounds(task.index);
+      break;
+    case TaskKind::Sound:
+      break;
+  }
+}
+
+void AssetLibrary::Impl::loadArt(std::size_t index) {
+  const std::string& file = artFiles[index];
+  art[file] = SvgDocument::Load(dir / "art" / file, log);
+}
+
+std::shared_ptr<const VectorArt> AssetLibrary::Impl::findArt(const PartRef& ref,
+                                                             std::string& error) {
+  auto it = art.find(ref.file);
+  if (it == art.end())
+    it = art.emplace(ref.file, SvgDocument::Load(dir / "art" / ref.file, log)).first;
+  const std::string where = "art/" + ref.file;
+  if (!it->second) {
+    error = where + " is missing or is not a readable SVG";
+    return nullptr;
+  }
+  if (!it->second->hasElement(ref.id)) {
+    error = where + " has no element with id '" + ref.id + "'";
+    return nullptr;
+  }
+  auto part = it->second->part(ref.id, ref.pivot);
+  if (!part) error = where + " gives no part for id '" + ref.id + "'";
+  return part;
+}
+
+bool AssetLibrary::Impl::claimName(const std::string& name, const std::string& file) {
+  auto [it, fresh] = owners.emplace(name, file);
+  if (fresh) return true;
+  problem(file, name,
+          "the class name is already defined in " + it->second + "; this one is skipped");
+  return false;
+}
+
+void AssetLibrary::Impl::buildEntries(const Manifest& manifest) {
+  if (manifest.doc.is_discarded()) return;
+  std::vector<Problem> found;
+  std::vector<ClipEntrySpec> specs = ClipManifest::Parse(manifest.doc, manifest.name, found);
+  for (const Problem& p : found) problem(p.file, p.entry, p.message);
+  const TimelineBuilder::ArtLookup lookup = [this](const PartRef& ref, std::string& error) {
+    return findArt(ref, error);
+  };
+  for (const ClipEntrySpec& spec : specs) {
+    if (!claimName(spec.className, manifest.name)) continue;
+    std::vector<std::string> errors;
+    TimelineBuilder::Result built = TimelineBuilder::Build(spec, lookup, catalog, errors);
+    for (const std::string& e : errors) problem(manifest.name, spec.className, e);
+    layerClasses.insert(built.classRefs.begin(), built.classRefs.end());
+    if (!spec.base.empty()) baseClasses.insert(spec.base);
+    pending[spec.className] = {manifest.name, spec.base, std::move(built.timeline),
+                               std::move(built.layers)};
+  }
+}
+
+void AssetLibrary::Impl::link() {
+  // Sub-clips that name no entry.
+  std::map<std::string, std::vector<bool>> dropped;
+  for (auto& [name, entry] : pending) {
+    std::vector<bool>& drop = dropped[name];
+    drop.assign(entry.layers.size(), false);
+    for (std::size_t i = 0; i < entry.layers.size(); ++i) {
+      for (const std::string& ref : entry.layers[i].clipRefs) {
+        if (pending.contains(ref)) continue;
+        problem(entry.file, name,
+                entry.layers[i].description + ": there is no clip or screen '" + ref + "'");
+        drop[i] = true;
+      }
+    }
+  }
+
+  // A clip that contains itself, directly or through others, would be made forever: the layer
+  // that closes the circle is left out.
+  enum class Mark { New, Open, Done };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> path;
+  std::function<void(const std::string&)> visit = [&](const std::string& name) {
+    marks[name] = Mark::Open;
+    path.push_back(name);
+    PendingEntry& entry = pending[name];
+    for (std::size_t i = 0; i < entry.layers.size(); ++i) {
+      if (dropped[name][i]) continue;
+      for (const std::string& ref : entry.layers[i].clipRefs) {
+        const Mark mark = marks[ref];
+        if (mark == Mark::Open) {
+          std::string circle;
+          for (auto it = std::find(path.begin(), path.end(), ref); it != path.end(); ++it) {
+            circle += *it + " -> ";
+          }
+          problem(entry.file, name,
+                  entry.layers[i].description + ": the clip would contain itself (" + circle + ref +
+                      "); the layer is skipped");
+          dropped[name][i] = true;
+          break;
+        }
+        if (mark == Mark::New) visit(ref);
+      }
+    }
+    path.pop_back();
+    marks[name] = Mark::Done;
+  };
+  for (const auto& [name, entry] : pending) {
+    if (marks[name] == Mark::New) visit(name);
+  }
+
+  for (auto& [name, entry] : pending) {
+    std::vector<TimelineLayer> kept;
+    const std::vector<bool>& drop = dropped[name];
+    for (std::size_t i = 0; i < entry.timeline->layers.size(); ++i) {
+      if (!drop[i]) kept.push_back(std::move(entry.timeline->layers[i]));
+    }
+    entry.timeline->layers = std::move(kept);
+    catalog->add(name, {entry.timeline, entry.base, entry.file});
+  }
+  pending.clear();
+}
+
+void AssetLibrary::Impl::registerSounds(std::size_t index) {
+  std::vector<std::size_t> kept;
+  for (std::size_t s : soundsOfFile[index]) {
+    if (claimName(pendingSounds[s].recipe.name, pendingSounds[s].file)) kept.push_back(s);
+  }
+  soundsOfFile[index] = std::move(kept);
+}
+
+bool AssetLibrary::Impl::renderSound(const Task& task) {
+  const PendingSound& pendingSound = pendingSounds[task.index];
+  const std::string& name = pendingSound.recipe.name;
+  // A recipe whose name another asset took is not rendered.
+  auto owner = owners.find(name);
+  if (owner == owners.end() || owner->second != pendingSound.file || sounds.contains(name)) {
+    return true;
+  }
+  if (!synth) synth = std::make_unique<Synthesizer>(pendingSound.recipe);
+  if (!synth->renderSome(kSynthStepSamples)) {
+    const auto credit = static_cast<uint64_t>(static_cast<double>(task.units) * synth->progress());
+    if (credit > soundUnitsCredited) {
+      bytesLoaded += credit - soundUnitsCredited;
+      soundUnitsCredited = credit;
+    }
+    return false;
+  }
+  sounds[name] = std::make_shared<const SoundClip>(synth->finish());
+  synth.reset();
+  return true;
+}
+
+AssetLibrary::AssetLibrary(std::filesystem::path assetsDir, const ClassRegistry& classes,
+                           DebugLog& log)
+    : impl_(std::make_unique<Impl>(std::move(assetsDir), classes, log)) {}
+
+AssetLibrary::~AssetLibrary() = default;
+
+void AssetLibrary::beginLoading() {
+  if (impl_->begun) return;
+  try {
+    impl_->begin();
+  } catch (const std::exception& e) {
+    impl_->problem(impl_->dir.string(), "", std::string("cannot list the assets: ") + e.what());
+  }
+}
+
+bool AssetLibrary::loadSome(double budgetMs) {
+  beginLoading();
+  using Clock = std::chrono::steady_clock;
+  const auto deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double, std::milli>(std::max(0.0, budgetMs)));
+  do {
+    impl_->step();
+  } while (!loaded() && Clock::now() < deadline);
+  return loaded();
+}
+
+void AssetLibrary::loadAll() {
+  beginLoading();
+  while (!loaded()) impl_->step();
+}
+
+bool AssetLibrary::loaded() const {
+  return impl_->begun && impl_->nextTask >= impl_->tasks.size();
+}
+uint64_t AssetLibrary::bytesLoaded() const {
+  return impl_->bytesLoaded;
+}
+uint64_t AssetLibrary::bytesTotal() const {
+  return impl_->bytesTotal;
+}
+
+std::shared_ptr<DisplayObject> AssetLibrary::create(const std::string& className) const {
+  return impl_->catalog->create(className);
+}
+
+std::shared_ptr<const Timeline> AssetLibrary::timeline(const std::string& className) const {
+  const AssetCatalog::Entry* entry = impl_->catalog->find(className);
+  return entry ? entry->timeline : nullptr;
+}
+
+std::shared_ptr<const SoundClip> AssetLibrary::sound(const std::string& className) const {
+  auto it = impl_->sounds.find(className);
+  return it == impl_->sounds.end() ? nullptr : it->second;
+}
+
+bool AssetLibrary::hasClass(const std::string& className) const {
+  return impl_->catalog->find(className) != nullptr;
+}
+
+bool AssetLibrary::hasSound(const std::string& className) const {
+  return impl_->sounds.contains(className);
+}
+
+std::vector<std::string> AssetLibrary::classNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, entry] : impl_->catalog->entries()) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> AssetLibrary::soundNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, clip] : impl_->sounds) names.push_back(name);
+  return names;
+}
+
+const std::vector<AssetLibrary::Problem>& AssetLibrary::problems() const {
+  return impl_->problems;
+}
+
+const std::filesystem::path& AssetLibrary::directory() const {
+  return impl_->dir;
+}
+
+std::vector<std::string> AssetLibrary::missingClasses(const std::vector<std::string>& names) const {
+  std::vector<std::string> missing;
+  for (const std::string& name : names) {
+    if (hasClass(name) || hasSound(name) || impl_->registry.hasClass(name) ||
+        impl_->registry.hasClipClass(name)) {
+      continue;
+    }
+    if (std::find(missing.begin(), missing.end(), name) == missing.end()) missing.push_back(name);
+  }
+  return missing;
+}
+
+std::vector<std::string> AssetLibrary::codeClassesUsed() const {
+  std::set<std::string> all(impl_->layerClasses.begin(), impl_->layerClasses.end());
+  all.insert(impl_->baseClasses.begin(), impl_->baseClasses.end());
+  return {all.begin(), all.end()};
+}
+
+std::vector<std::string> AssetLibrary::unregisteredClasses() const {
+  std::set<std::string> missing;
+  for (const std::string& name : impl_->layerClasses) {
+    if (!impl_->registry.hasClass(name)) missing.insert(name);
+  }
+  for (const std::string& name : impl_->baseClasses) {
+    if (!impl_->registry.hasClipClass(name)) missing.insert(name);
+  }
+  return {missing.begin(), missing.end()};
+}
+
+}  // namespace rt

@@ -1,0 +1,104 @@
+#include "runtime/platform/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "runtime/platform/DebugLog.h"
+
+namespace rt {
+namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
+// A JSON object from a file, or nothing (with a log line) when it is missing, too big or bad.
+nlohmann::json ReadObject(const std::filesystem::path& file, DebugLog& log, bool quietIfMissing) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!quietIfMissing) log.write("settings: no file " + file.string());
+    return nlohmann::json::object();
+  }
+  if (std::filesystem::file_size(file, ec) > kMaxSettingsBytes || ec) {
+    log.write("settings: ignoring " + file.string() + " (too big or unreadable)");
+    return nlohmann::json::object();
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  // Settings are flat: refuse deep nesting before the recursive parser sees it.
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text.str()) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') inString = false;
+      continue;
+    }
+    if (ch == '"') inString = true;
+    if (ch == '[' || ch == '{') deepest = std::max(deepest, ++depth);
+    if (ch == ']' || ch == '}') --depth;
+  }
+  if (deepest > 8) {
+    log.write("settings: ignoring " + file.string() + " (nested too deep)");
+    return nlohmann::json::object();
+  }
+  auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    log.write("settings: ignoring " + file.string() + " (not a JSON object)");
+    return nlohmann::json::object();
+  }
+  return parsed;
+}
+
+}  // namespace
+
+std::filesystem::path Settings::UserOverridesFile() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
+    return std::filesystem::path(xdg) / "vandrelle" / "settings.json";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".config" / "vandrelle" / "settings.json";
+  }
+  return {};
+}
+
+Settings Settings::Load(const std::filesystem::path& defaultsFile,
+                        const std::filesystem::path& overridesFile, DebugLog& log) {
+  nlohmann::json values = ReadObject(defaultsFile, log, false);
+  if (!overridesFile.empty()) {
+    const nlohmann::json overrides = ReadObject(overridesFile, log, true);
+    for (const auto& [key, value] : overrides.items()) {
+      auto it = values.find(key);
+      if (it != values.end() && it->type() != value.type() &&
+          !(it->is_number() && value.is_number())) {
+        log.write("settings: ignoring " + key + " of the wrong type in " + overridesFile.string());
+        continue;
+      }
+      values[key] = value;
+    }
+  }
+  return Settings(std::move(values));
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+double Settings::getNumber(const std::string& key, double fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+std::vector<int> Settings::getIntList(const std::string& key) const {
+  std::vector<int> out;
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_array()) return out;
+  for (const auto& v : *it) {
+    if (v.is_number_integer()) out.push_back(v.get<int>());
+  }
+  return out;
+}
+
+}  // namespace rt

@@ -1,0 +1,58 @@
+#include "runtime/render/Bitmap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace rt {
+namespace {
+std::atomic<uint64_t> g_nextSerial{1};
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, Point origin, double scale)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      origin_(origin),
+      scale_(scale > 0 ? scale : 1),
+      serial_(g_nextSerial++) {
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+  stride_ = cairo_image_surface_get_stride(surface_);
+  data_ = cairo_image_surface_get_data(surface_);
+}
+
+Bitmap::~Bitmap() {
+  cairo_surface_destroy(surface_);
+}
+
+std::size_t Bitmap::byteSize() const {
+  return static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_);
+}
+
+uint32_t* Bitmap::row(int y) {
+  return reinterpret_cast<uint32_t*>(data_ + y * stride_);
+}
+
+const uint32_t* Bitmap::row(int y) const {
+  return reinterpret_cast<const uint32_t*>(data_ + y * stride_);
+}
+
+uint32_t Bitmap::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return row(y)[x];
+}
+
+Matrix Bitmap::pixelToLocal() const {
+  const double inv = 1.0 / scale_;
+  return {inv, 0, 0, inv, -origin_.x * inv, -origin_.y * inv};
+}
+
+void Bitmap::flush() {
+  cairo_surface_flush(surface_);
+}
+
+void Bitmap::markDirty() {
+  cairo_surface_mark_dirty(surface_);
+}
+
+}  // namespace rt

@@ -1,0 +1,310 @@
+#include "runtime/render/SdlCompositor.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/render/Bitmap.h"
+#include "runtime/render/CairoCompositor.h"
+#include "runtime/render/ShelfPacker.h"
+
+namespace rt {
+namespace {
+
+// Sweeping for bitmaps that have gone, every this many frames.
+constexpr uint64_t kSweepEvery = 30;
+
+struct Page {
+  SDL_Texture* texture = nullptr;
+  ShelfPacker packer{0, 0};
+  int live = 0;
+  bool dedicated = false;
+};
+
+struct Resident {
+  std::weak_ptr<const Bitmap> bitmap;
+  int page = 0;
+  float texelX = 0, texelY = 0;  // where the bitmap's pixel (0, 0) lies on its texture
+  float invSize = 1;             // 1 / the texture's side (atlas pages are square)
+  float invHeight = 1;
+};
+
+}  // namespace
+
+struct SdlCompositor::State {
+  SDL_Renderer* renderer = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  int pageSize = kPageSize;
+  std::vector<Page> pages;
+  std::unordered_map<uint64_t, Resident> residents;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  std::vector<uint32_t> scratch;
+  SDL_Texture* current = nullptr;  // the texture of the queued quads
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  uint64_t frame = 0;
+  uint64_t uploads = 0;
+  int drawCalls = 0;
+  int quads = 0;
+
+  SDL_Texture* makeTexture(int w, int h) {
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, blend);
+    SDL_SetTextureScaleMode(t, scaleMode);
+    return t;
+  }
+
+  int freeSlot() {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      if (!pages[i].texture) return static_cast<int>(i);
+    }
+    pages.emplace_back();
+    return static_cast<int>(pages.size() - 1);
+  }
+
+  int atlasCount() const {
+    int n = 0;
+    for (const Page& p : pages) n += (p.texture && !p.dedicated) ? 1 : 0;
+    return n;
+  }
+
+  // Forgets every bitmap on a page, so that it can be packed afresh. Quads queued for it are
+  // drawn first, while their pixels are still there.
+  void clearPage(int index) {
+    flush();
+    for (auto it = residents.begin(); it != residents.end();) {
+      it = it->second.page == index ? residents.erase(it) : std::next(it);
+    }
+    pages[static_cast<std::size_t>(index)].live = 0;
+    pages[static_cast<std::size_t>(index)].packer.reset();
+  }
+
+  // A spot for a w x h block on an atlas page, opening or recycling a page when needed.
+  std::optional<std::pair<int, ShelfPacker::Spot>> place(int w, int h) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      Page& p = pages[i];
+      if (!p.texture || p.dedicated) continue;
+      if (auto spot = p.packer.insert(w, h)) return std::make_pair(static_cast<int>(i), *spot);
+    }
+    if (atlasCount() < kMaxPages) {
+      const int slot = freeSlot();
+      Page& p = pages[static_cast<std::size_t>(slot)];
+      p.texture = makeTexture(pageSize, pageSize);
+      if (!p.texture) return std::nullopt;
+      p.packer = ShelfPacker(pageSize, pageSize);
+      p.dedicated = false;
+      p.live = 0;
+      if (auto spot = p.packer.insert(w, h)) return std::make_pair(slot, *spot);
+      return std::nullopt;
+    }
+    // Every page is open: recycle the one with the fewest live bitmaps.
+    int victim = -1;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const Page& p = pages[i];
+      if (!p.texture || p.dedicated) continue;
+      if (victim < 0 || p.live < pages[static_cast<std::size_t>(victim)].live) {
+        victim = static_cast<int>(i);
+      }
+    }
+    if (victim < 0) return std::nullopt;
+    clearPage(victim);
+    if (auto spot = pages[static_cast<std::size_t>(victim)].packer.insert(w, h)) {
+      return std::make_pair(victim, *spot);
+    }
+    return std::nullopt;
+  }
+
+  // Uploads the bitmap with a transparent pixel on every side, so that filtering at its edges
+  // never reads a neighbour's pixels.
+  void uploadPadded(SDL_Texture* texture, const Bitmap& b, int x, int y) {
+    const int w = b.width() + 2;
+    const int h = b.height() + 2;
+    scratch.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+    for (int row = 0; row < b.height(); ++row) {
+      std::memcpy(&scratch[static_cast<std::size_t>(row + 1) * w + 1], b.row(row),
+                  static_cast<std::size_t>(b.width()) * 4);
+    }
+    const SDL_Rect rect{x, y, w, h};
+    SDL_UpdateTexture(texture, &rect, scratch.data(), w * 4);
+    ++uploads;
+  }
+
+  // The bitmap's texture and where it lies there, uploading it the first time. Null when the
+  // texture cannot be made.
+  const Resident* residentFor(const std::shared_ptr<const Bitmap>& bitmap) {
+    if (auto it = residents.find(bitmap->serial()); it != residents.end()) return &it->second;
+    const Bitmap& b = *bitmap;
+    Resident r;
+    r.bitmap = bitmap;
+    if (b.width() > kLargestPacked || b.height() > kLargestPacked) {
+      const int slot = freeSlot();
+      Page& p = pages[static_cast<std::size_t>(slot)];
+      p.texture = makeTexture(b.width(), b.height());
+      if (!p.texture) return nullptr;
+      p.dedicated = true;
+      p.live = 1;
+      SDL_UpdateTexture(p.texture, nullptr, b.data(), b.stride());
+      ++uploads;
+      r.page = slot;
+      r.invSize = 1.0f / static_cast<float>(b.width());
+      r.invHeight = 1.0f / static_cast<float>(b.height());
+    } else {
+      auto spot = place(b.width() + 2, b.height() + 2);
+      if (!spot) return nullptr;
+      Page& p = pages[static_cast<std::size_t>(spot->first)];
+      uploadPadded(p.texture, b, spot->second.x, spot->second.y);
+      ++p.live;
+      r.page = spot->first;
+      r.texelX = static_cast<float>(spot->second.x + 1);
+      r.texelY = static_cast<float>(spot->second.y + 1);
+      r.invSize = r.invHeight = 1.0f / static_cast<float>(pageSize);
+    }
+    return &residents.emplace(b.serial(), r).first->second;
+  }
+
+  // Draws the queued quads.
+  void flush() {
+    if (!current || indices.empty()) return;
+    SDL_RenderGeometry(renderer, current, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+    ++drawCalls;
+    vertices.clear();
+    indices.clear();
+  }
+
+  // Frees the space of bitmaps that no longer exist.
+  void sweep() {
+    for (auto it = residents.begin(); it != residents.end();) {
+      if (!it->second.bitmap.expired()) {
+        ++it;
+        continue;
+      }
+      Page& p = pages[static_cast<std::size_t>(it->second.page)];
+      if (--p.live <= 0) {
+        p.live = 0;
+        if (p.dedicated) {
+          SDL_DestroyTexture(p.texture);
+          p.texture = nullptr;
+          p.dedicated = false;
+        } else {
+          p.packer.reset();
+        }
+      }
+      it = residents.erase(it);
+    }
+  }
+
+  void setScaleMode(SDL_ScaleMode mode) {
+    if (mode == scaleMode) return;
+    scaleMode = mode;
+    for (const Page& p : pages) {
+      if (p.texture) SDL_SetTextureScaleMode(p.texture, mode);
+    }
+  }
+};
+
+SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : state_(std::make_unique<State>()) {
+  state_->renderer = renderer;
+  state_->blend = SDL_ComposeCustomBlendMode(
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0) {
+    state_->pageSize = std::min({kPageSize, info.max_texture_width, info.max_texture_height});
+  }
+}
+
+SdlCompositor::~SdlCompositor() {
+  for (Page& p : state_->pages) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  }
+}
+
+void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bool fillBackground) {
+  State& s = *state_;
+  s.drawCalls = 0;
+  s.quads = 0;
+  s.setScaleMode(list.quality == StageQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+
+  const SDL_Rect stageRect{offsetX, offsetY, list.width, list.height};
+  SDL_RenderSetClipRect(s.renderer, &stageRect);
+  constexpr uint32_t bg = CairoCompositor::kBackground;
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
+  if (fillBackground) SDL_RenderFillRect(s.renderer, &stageRect);
+
+  const float ox = static_cast<float>(offsetX);
+  const float oy = static_cast<float>(offsetY);
+  s.current = nullptr;
+  s.vertices.clear();
+  s.indices.clear();
+  for (const DrawEntry& entry : list.entries) {
+    const Resident* r = s.residentFor(entry.bitmap);
+    if (!r) continue;
+    SDL_Texture* texture = s.pages[static_cast<std::size_t>(r->page)].texture;
+    if (texture != s.current) {
+      s.flush();
+      s.current = texture;
+    }
+    const Matrix& m = entry.matrix;
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(entry.alpha, 0.0, 1.0) * 255.0));
+    const SDL_Color color{alpha, alpha, alpha, alpha};
+    const float w = static_cast<float>(entry.bitmap->width());
+    const float h = static_cast<float>(entry.bitmap->height());
+    const float corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const int base = static_cast<int>(s.vertices.size());
+    for (const auto& c : corners) {
+      const double dx = m.a * c[0] + m.c * c[1] + m.tx;
+      const double dy = m.b * c[0] + m.d * c[1] + m.ty;
+      s.vertices.push_back({{static_cast<float>(dx) + ox, static_cast<float>(dy) + oy},
+                            color,
+                            {(r->texelX + c[0]) * r->invSize, (r->texelY + c[1]) * r->invHeight}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) s.indices.push_back(base + i);
+    ++s.quads;
+  }
+  s.flush();
+  s.current = nullptr;
+  SDL_RenderSetClipRect(s.renderer, nullptr);
+  if (++s.frame % kSweepEvery == 0) s.sweep();
+}
+
+bool SdlCompositor::readPixels(int x, int y, int width, int height,
+                               std::vector<uint32_t>& out) const {
+  if (width <= 0 || height <= 0) return false;
+  out.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  const SDL_Rect rect{x, y, width, height};
+  return SDL_RenderReadPixels(state_->renderer, &rect, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                              width * 4) == 0;
+}
+
+int SdlCompositor::lastDrawCalls() const {
+  return state_->drawCalls;
+}
+
+int SdlCompositor::lastQuadCount() const {
+  return state_->quads;
+}
+
+int SdlCompositor::textureCount() const {
+  int n = 0;
+  for (const auto& p : state_->pages) n += p.texture ? 1 : 0;
+  return n;
+}
+
+std::size_t SdlCompositor::residentCount() const {
+  return state_->residents.size();
+}
+
+uint64_t SdlCompositor::uploadCount() const {
+  return state_->uploads;
+}
+
+}  // namespace rt

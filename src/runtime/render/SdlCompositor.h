@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/render/DrawList.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+// Paints a draw list on an SDL_Renderer (the window, on the GPU). Bitmaps are uploaded once as
+// premultiplied textures: small ones packed into shared atlas pages (so runs of entries draw in
+// one SDL_RenderGeometry call), large ones as textures of their own. A texture's space is
+// reclaimed once its bitmap is gone (bitmaps are keyed by serial and watched through weak
+// pointers). Each entry is a textured quad with its full affine and its alpha as vertex colour,
+// blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled linearly or (at low
+// quality) nearest. The picture matches CairoCompositor's.
+class SdlCompositor {
+ public:
+  static constexpr int kPageSize = 2048;
+  // Bitmaps with a side above this get their own texture.
+  static constexpr int kLargestPacked = 512;
+  static constexpr int kMaxPages = 8;
+
+  explicit SdlCompositor(SDL_Renderer* renderer);
+  ~SdlCompositor();
+  SdlCompositor(const SdlCompositor&) = delete;
+  SdlCompositor& operator=(const SdlCompositor&) = delete;
+
+  // Fills the stage's rectangle (the list's size, its top-left at the offset in render-target
+  // pixels) with the background colour, unless the caller has (a clear is cheaper than a fill),
+  // and paints the entries into it, clipped to it. Leaves the rest of the target alone and does
+  // not present.
+  void composite(const DrawList& list, int offsetX = 0, int offsetY = 0,
+                 bool fillBackground = true);
+
+  // Reads back a rectangle of the render target as 0xAARRGGBB pixels, row by row (tests,
+  // screenshots of the window). False when SDL cannot read it.
+  bool readPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) const;
+
+  // Statistics of the last composite, and of the textures held.
+  [[nodiscard]] int lastDrawCalls() const;
+  [[nodiscard]] int lastQuadCount() const;
+  [[nodiscard]] int textureCount() const;
+  [[nodiscard]] std::size_t residentCount() const;
+  [[nodiscard]] uint64_t uploadCount() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace rt

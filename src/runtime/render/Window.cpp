@@ -1,0 +1,225 @@
+#include "runtime/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "runtime/display/Stage.h"
+#include "runtime/render/CairoCompositor.h"
+#include "runtime/render/SdlCompositor.h"
+#include "runtime/render/SdlKeyCodes.h"
+
+namespace rt {
+namespace {
+
+// Bars around the stage: a shade darker than its background.
+constexpr Uint8 kBar[3] = {0x10, 0x0B, 0x08};
+
+// The accelerated GL drivers first: SDL's software renderer cannot blend premultiplied
+// textures and does not filter rotated quads. A driver named in SDL_RENDER_DRIVER goes first.
+SDL_Renderer* MakeRenderer(SDL_Window* window) {
+  if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named) {
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+  }
+  for (const char* wanted : {"opengles2", "opengl"}) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info{};
+      if (SDL_GetRenderDriverInfo(i, &info) != 0 || SDL_strcmp(info.name, wanted) != 0) continue;
+      if (SDL_Renderer* r = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED)) return r;
+    }
+  }
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+  return SDL_CreateRenderer(window, -1, 0);
+}
+
+}  // namespace
+
+Window::Window(const std::string& title, int width, int height, bool fullscreen) {
+  if (width < 1 || height < 1) {
+    width = static_cast<int>(Stage::kWidth);
+    height = static_cast<int>(Stage::kHeight);
+  }
+  windowedSize_ = {width, height};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  }
+  // The compositor keeps its own state straight, so SDL may batch its commands.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, flags);
+  if (!window_) {
+    const std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open the window: " + error);
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 120);
+  sdlRenderer_ = MakeRenderer(window_);
+  if (!sdlRenderer_) {
+    const std::string error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot draw in the window: " + error);
+  }
+  fullscreen_ = fullscreen;
+  compositor_ = std::make_unique<SdlCompositor>(sdlRenderer_);
+  SDL_StartTextInput();
+}
+
+Window::~Window() {
+  compositor_.reset();
+  SDL_DestroyRenderer(sdlRenderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string Window::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdlRenderer_, &info) != 0 || !info.name) return "";
+  return info.name;
+}
+
+Window::Viewport Window::viewport() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  Viewport v;
+  v.scale = std::min(w / Stage::kWidth, h / Stage::kHeight);
+  if (!(v.scale > 0)) v.scale = 1;
+  v.width = static_cast<int>(std::lround(Stage::kWidth * v.scale));
+  v.height = static_cast<int>(std::lround(Stage::kHeight * v.scale));
+  v.x = (w - v.width) / 2;
+  v.y = (h - v.height) / 2;
+  return v;
+}
+
+Point Window::toStage(double windowX, double windowY) const {
+  // Window units may be fewer than pixels (high-DPI screens).
+  int ww = 0, wh = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  const double kx = ww > 0 ? static_cast<double>(pw) / ww : 1;
+  const double ky = wh > 0 ? static_cast<double>(ph) / wh : 1;
+  const Viewport v = viewport();
+  return {(windowX * kx - v.x) / v.scale, (windowY * ky - v.y) / v.scale};
+}
+
+void Window::emitPointer(const std::function<void(const InputEvent&)>& sink, InputEvent::Kind kind,
+                         int windowX, int windowY) {
+  const Point p = toStage(windowX, windowY);
+  if (kind != InputEvent::Kind::Move && p != lastPointer_) {
+    emitPointer(sink, InputEvent::Kind::Move, windowX, windowY);
+  }
+  if (kind == InputEvent::Kind::Move) lastPointer_ = p;
+  InputEvent e;
+  e.kind = kind;
+  e.x = p.x;
+  e.y = p.y;
+  sink(e);
+}
+
+void Window::pollEvents(const std::function<void(const InputEvent&)>& sink) {
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    InputEvent out;
+    switch (ev.type) {
+      case SDL_QUIT:
+        out.kind = InputEvent::Kind::Quit;
+        sink(out);
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          out.kind = InputEvent::Kind::FocusLost;
+          sink(out);
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
+          windowedSize_ = {ev.window.data1, ev.window.data2};
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        emitPointer(sink, InputEvent::Kind::Move, ev.motion.x, ev.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Only the primary button plays; the others do nothing (and show no menu).
+        if (ev.button.button != SDL_BUTTON_LEFT) break;
+        emitPointer(sink,
+                    ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down : InputEvent::Kind::Up,
+                    ev.button.x, ev.button.y);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const SDL_Keycode key = ev.key.keysym.sym;
+        const bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+        const bool fullscreenKey =
+            key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+        if (fullscreenKey && handlesFullscreenKeys_) {
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat) toggleFullscreen();
+          break;
+        }
+        const int code = ClassicKeyCode(key);
+        if (code == 0) break;
+        out.kind = ev.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        out.keyCode = code;
+        sink(out);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        out.kind = InputEvent::Kind::Text;
+        out.text = ev.text.text;
+        sink(out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Window::toggleFullscreen() {
+  const bool want = !fullscreen_;
+  if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen_ = want;
+  }
+}
+
+void Window::present(const Stage& stage) {
+  draw(stage);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+bool Window::readPixels(std::vector<uint32_t>& out, int& width, int& height) const {
+  SDL_GetRendererOutputSize(sdlRenderer_, &width, &height);
+  return compositor_->readPixels(0, 0, width, height, out);
+}
+
+void Window::draw(const Stage& stage) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  if (w <= 0 || h <= 0) return;  // minimised
+  const int scaleQuality = stage.quality() == StageQuality::Low ? 0 : 1;
+  if (scaleQuality != lastScaleQuality_) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaleQuality ? "1" : "0");
+    lastScaleQuality_ = scaleQuality;
+  }
+  const Viewport v = viewport();
+  const DrawList& list = renderer_.flatten(stage, v.scale);
+  // Clearing to the stage's colour is far cheaper than filling it; the bars are filled after.
+  constexpr uint32_t bg = CairoCompositor::kBackground;
+  SDL_SetRenderDrawColor(sdlRenderer_, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);
+  SDL_RenderClear(sdlRenderer_);
+  SDL_SetRenderDrawBlendMode(sdlRenderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdlRenderer_, kBar[0], kBar[1], kBar[2], 255);
+  const SDL_Rect bars[4] = {{0, 0, v.x, h},
+                            {v.x + v.width, 0, w - v.x - v.width, h},
+                            {0, 0, w, v.y},
+                            {0, v.y + v.height, w, h - v.y - v.height}};
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(sdlRenderer_, &bar);
+  }
+  compositor_->composite(list, v.x, v.y, false);
+}
+
+}  // namespace rt

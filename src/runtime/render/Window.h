@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/display/Geometry2D.h"
+#include "runtime/display/InputEvent.h"
+#include "runtime/render/Renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace rt {
+
+class SdlCompositor;
+class Stage;
+
+// The game's window: the 4:3 stage letterboxed into a resizable SDL window (dark bars), drawn
+// on the GPU through SdlCompositor at the window's real pixel size, so art is rasterised at the
+// scale it is shown and stays sharp at any size. F11 and Alt+Enter toggle desktop fullscreen.
+// Renders with SDL's opengl or opengles2 driver when it can (anything SDL offers otherwise);
+// works with SDL_VIDEODRIVER=offscreen, without a display, for tests and benchmarks.
+//
+// SDL's video subsystem is started by the constructor and stopped by the destructor.
+class Window {
+ public:
+  // Where the stage lies in the window's pixels, and how many pixels a stage pixel spans.
+  struct Viewport {
+    double scale = 1;
+    int x = 0;
+    int y = 0;
+    int width = 640;
+    int height = 480;
+  };
+
+  // Throws std::runtime_error when SDL can make no window or renderer. Sizes below 1 mean the
+  // stage's own size.
+  Window(const std::string& title, int width, int height, bool fullscreen);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Hands every pending SDL event, as stage input, to `sink`: pointer moves and primary-button
+  // presses mapped through the letterbox to stage coordinates (a press or release elsewhere
+  // than the last move is preceded by a move), keys with classic key codes, typed text, focus
+  // loss, quit. F11 and Alt+Enter toggle fullscreen here and are not passed on, unless
+  // setHandlesFullscreenKeys(false).
+  void pollEvents(const std::function<void(const InputEvent&)>& sink);
+  // Draws the stage and shows it.
+  void present(const Stage& stage);
+  // Draws the stage without showing it, and reads the drawn frame back (the window's whole
+  // pixel area, 0xAARRGGBB), for tests and captures.
+  void draw(const Stage& stage);
+  bool readPixels(std::vector<uint32_t>& out, int& width, int& height) const;
+  void toggleFullscreen();
+  [[nodiscard]] bool isFullscreen() const { return fullscreen_; }
+  void setHandlesFullscreenKeys(bool handles) { handlesFullscreenKeys_ = handles; }
+  // The size of the window when last windowed, in window units (for the settings to remember).
+  [[nodiscard]] std::pair<int, int> windowedSize() const { return windowedSize_; }
+
+  [[nodiscard]] Viewport viewport() const;
+  // A point in SDL's window coordinates, on the stage.
+  [[nodiscard]] Point toStage(double windowX, double windowY) const;
+  [[nodiscard]] std::string rendererName() const;
+  [[nodiscard]] SDL_Window* sdlWindow() const { return window_; }
+  [[nodiscard]] SDL_Renderer* sdlRenderer() const { return sdlRenderer_; }
+  [[nodiscard]] Renderer& renderer() { return renderer_; }
+  [[nodiscard]] const SdlCompositor& compositor() const { return *compositor_; }
+
+ private:
+  void emitPointer(const std::function<void(const InputEvent&)>& sink, InputEvent::Kind kind,
+                   int windowX, int windowY);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<SdlCompositor> compositor_;
+  Renderer renderer_;
+  bool fullscreen_ = false;
+  bool handlesFullscreenKeys_ = true;
+  std::pair<int, int> windowedSize_;
+  Point lastPointer_{-1e9, -1e9};
+  int lastScaleQuality_ = -1;
+};
+
+}  // namespace rt

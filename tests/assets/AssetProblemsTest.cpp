@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/assets/AssetLibrary.h"
+#include "runtime/assets/ClassRegistry.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Timeline.h"
+#include "runtime/platform/DebugLog.h"
+
+namespace rt {
+namespace {
+
+// The broken fixtures: every fault a manifest can have, next to entries that are fine.
+class BrokenAssets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    library_ = std::make_unique<AssetLibrary>(
+        std::string(VANDRELLE_FIXTURES_DIR) + "/assets/broken", registry_, log_);
+    library_->loadAll();
+  }
+
+  // The problems of one entry of one file whose message says `words`.
+  int count(const std::string& file, const std::string& entry, const std::string& words) const {
+    const auto& all = library_->problems();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& p) {
+      return p.file == file && p.entry == entry && p.message.find(words) != std::string::npos;
+    }));
+  }
+
+  std::vector<std::string> childNames(const std::string& className) const {
+    std::vector<std::string> names;
+    auto clip = library_->createAs<Clip>(className);
+    if (!clip) return {"(none)"};
+    for (const auto& c : clip->children()) names.push_back(c->name());
+    return names;
+  }
+
+  ClassRegistry registry_;
+  DebugLog log_;
+  std::unique_ptr<AssetLibrary> library_;
+};
+
+TEST_F(BrokenAssets, EachFaultIsAProblemNamingFileAndEntry) {
+  struct Case {
+    const char* file;
+    const char* entry;
+    const char* words;
+  };
+  const Case table[] = {
+      {"clips/missing.json", "Broken_MissingId", "has no element with id 'nope'"},
+      {"clips/missing.json", "Broken_MissingFile", "art/nofile.svg is missing"},
+      {"clips/missing.json", "Broken_MissingSub", "no clip or screen 'Nowhere_Clip'"},
+      {"clips/types.json", "Broken_WrongType", "'frames' must be a whole number"},
+      {"clips/types.json", "Broken_KeyType", "key 2: 'x' must be a number, not string"},
+      {"clips/types.json", "Broken_BadFrame", "frame 9 is outside 1..4"},
+      {"clips/types.json", "Broken_UnknownKind", "unknown key 'sprite'"},
+      {"clips/types.json", "Broken_UnknownKind", "says none of part"},
+      {"clips/cycles.json", "Loop_Self", "would contain itself (Loop_Self -> Loop_Self)"},
+      {"clips/cycles.json", "Loop_B", "would contain itself (Loop_A -> Loop_B -> Loop_A)"},
+      {"clips/cycles.json", "Loop_Button", "would contain itself"},
+      {"clips/malformed.json", "", "malformed JSON"},
+      {"screens/dupes.json", "Good_Survivor", "already defined in clips/types.json"},
+      {"sounds/sounds.json", "Broken_Wave", "'wave' must be one of"},
+      {"sounds/sounds.json", "Broken_Wave", "no voice or track that sounds"},
+  };
+  for (const Case& c : table) {
+    EXPECT_EQ(count(c.file, c.entry, c.words), 1)
+        << "expected a problem in " << c.file << " [" << c.entry << "]: " << c.words;
+  }
+  EXPECT_EQ(library_->problems().size(), std::size(table));
+  for (const auto& p : library_->problems()) {
+    const std::string line =
+        "assets: " + p.file + (p.entry.empty() ? "" : " [" + p.entry + "]") + ": " + p.message;
+    const auto& lines = log_.recentLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  }
+}
+
+TEST_F(BrokenAssets, TheGoodPartsStillLoad) {
+  EXPECT_TRUE(library_->loaded());
+  // Broken layers are left out; the rest of the entry is there.
+  EXPECT_EQ(childNames("Broken_MissingId"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(childNames("Broken_MissingFile"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(childNames("Broken_MissingSub"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(childNames("Broken_UnknownKind"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(childNames("Loop_Self"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(childNames("Loop_Button"), std::vector<std::string>{});
+  // The circle is cut once: A still holds B, B no longer holds A.
+  EXPECT_EQ(childNames("Loop_A"), std::vector<std::string>{"b"});
+  EXPECT_EQ(childNames("Loop_B"), std::vector<std::string>{"ok"});
+  // A broken entry is left out; the other entries of its file are there.
+  EXPECT_FALSE(library_->hasClass("Broken_WrongType"));
+  EXPECT_FALSE(library_->hasClass("Broken_Malformed"));
+  EXPECT_EQ(childNames("Good_Survivor"), std::vector<std::string>{"knob"});
+  EXPECT_EQ(library_->timeline("Good_Survivor")->totalFrames, 3);
+  EXPECT_FALSE(library_->hasSound("Broken_Wave"));
+  EXPECT_TRUE(library_->hasSound("Good_Beep"));
+}
+
+TEST_F(BrokenAssets, BrokenKeysAreSkippedAndTheLayerPlaysOn) {
+  auto slid = library_->timeline("Broken_KeyType");
+  ASSERT_NE(slid, nullptr);
+  ASSERT_EQ(slid->layers.size(), 1u);
+  // The key on frame 2 is gone, so frames 1..4 run straight from 0 to 30.
+  EXPECT_DOUBLE_EQ(slid->layers[0].frames[1].x, 10);
+  auto late = library_->timeline("Broken_BadFrame");
+  ASSERT_NE(late, nullptr);
+  EXPECT_DOUBLE_EQ(late->layers[0].frames[3].y, 5);
+}
+
+TEST(AssetLibraryFolder, AMissingFolderIsAProblemNotACrash) {
+  ClassRegistry registry;
+  DebugLog log;
+  AssetLibrary library("/nonexistent/vandrelle/assets", registry, log);
+  library.loadAll();
+  EXPECT_TRUE(library.loaded());
+  ASSERT_EQ(library.problems().size(), 1u);
+  EXPECT_NE(library.problems()[0].message.find("no assets folder"), std::string::npos);
+  EXPECT_EQ(library.create("Anything"), nullptr);
+  EXPECT_EQ(library.bytesLoaded(), library.bytesTotal());
+}
+
+}  // namespace
+}  // namespace rt

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TemporaryDirectory.h"
+#include "runtime/platform/DebugLog.h"
+#include "runtime/platform/Settings.h"
+
+namespace rt {
+namespace {
+
+struct SettingsFixture : ::testing::Test {
+  TemporaryDirectory dir;
+  DebugLog log;
+  std::filesystem::path defaults = dir.path() / "defaults.json";
+  std::filesystem::path overrides = dir.path() / "user.json";
+  void SetUp() override {
+    std::ofstream(defaults) << R"({"gameTitle": "Vandrelle", "frameRate": 24,
+                                   "table": [1, 2, 3], "address": ""})";
+  }
+};
+
+TEST_F(SettingsFixture, UserFileOverridesMembersOfTheSameType) {
+  std::ofstream(overrides) << R"({"frameRate": 30.5, "address": "http://127.0.0.1:8080",
+                                  "gameTitle": 7, "table": "no", "extra": true})";
+  const Settings s = Settings::Load(defaults, overrides, log);
+  EXPECT_EQ(s.getNumber("frameRate"), 30.5);
+  EXPECT_EQ(s.getString("address"), "http://127.0.0.1:8080");
+  EXPECT_EQ(s.getString("gameTitle"), "Vandrelle") << "a number cannot replace a text";
+  EXPECT_EQ(s.getIntList("table"), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(s.getString("missing", "fallback"), "fallback");
+  EXPECT_EQ(s.getNumber("gameTitle", -1), -1);
+}
+
+TEST_F(SettingsFixture, StrangeUserFilesAreIgnored) {
+  for (const std::string& bad : {std::string("not json at all"), std::string("[1, 2]"),
+                                std::string(5000, '['), std::string("\x00\xff\xfe", 3)}) {
+    std::ofstream(overrides, std::ios::binary) << bad;
+    const Settings s = Settings::Load(defaults, overrides, log);
+    EXPECT_EQ(s.getNumber("frameRate"), 24);
+    EXPECT_EQ(s.getString("gameTitle"), "Vandrelle");
+  }
+  EXPECT_FALSE(log.recentLines().empty()) << "each refusal leaves a debug-log line";
+  const Settings none = Settings::Load(dir.path() / "absent.json", {}, log);
+  EXPECT_EQ(none.getNumber("frameRate", 24), 24);
+}
+
+}  // namespace
+}  // namespace rt

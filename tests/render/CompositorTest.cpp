@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderTestSupport.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/PartGraphic.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextLabel.h"
+#include "runtime/platform/DebugLog.h"
+#include "runtime/render/CairoCompositor.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SdlCompositor.h"
+#include "runtime/render/SvgDocument.h"
+#include "runtime/render/Window.h"
+
+namespace rt {
+namespace {
+
+using testing::Alpha;
+using testing::Blue;
+using testing::Green;
+using testing::Red;
+
+const std::filesystem::path kParts =
+    std::filesystem::path(VANDRELLE_FIXTURES_DIR) / "render" / "parts.svg";
+
+// A little of everything: rotated and mirrored art, a translucent shape, a scaled label.
+void BuildScene(Stage& stage, SvgDocument& doc) {
+  auto backdrop = testing::FilledRect(40, 40, 560, 400, 0xE8D8B0);
+  stage.addChild(backdrop);
+  for (int i = 0; i < 6; ++i) {
+    auto bug = std::make_shared<Clip>();
+    for (const char* part : {"bug-legs", "bug-body", "bug-spots", "bug-head"}) {
+      bug->addChild(std::make_shared<PartGraphic>(doc.part(part, {300, 60})));
+    }
+    bug->setPosition(110 + i * 85, 150 + (i % 2) * 60);
+    bug->setRotation(i * 37 - 50);
+    bug->setScaleX(i % 2 ? -1.3 : 1.1);
+    bug->setScaleY(1.1 + i * 0.1);
+    bug->setAlpha(i == 3 ? 0.6 : 1);
+    stage.addChild(bug);
+  }
+  auto glass = testing::FilledCircle(320, 340, 70, 0x3399CC, 0.5);
+  stage.addChild(glass);
+  TextLabel::Style style;
+  style.font = "display";
+  style.size = 28;
+  style.color = 0xFFFFFF;
+  style.outline = 0x2B1D14;
+  style.align = TextLabel::Align::Center;
+  auto title = std::make_shared<TextLabel>("Vandrelle", style, 400, 40);
+  title->setPosition(120, 50);
+  title->setRotation(-4);
+  stage.addChild(title);
+}
+
+struct Difference {
+  double meanAbs = 0;
+  double farShare = 0;  // share of pixels with a channel off by more than 24
+};
+
+Difference Compare(const CairoCompositor& cairo, const std::vector<uint32_t>& gpu, int w, int h) {
+  Difference d;
+  double sum = 0;
+  int far = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t a = cairo.pixel(x, y);
+      const uint32_t b = gpu[static_cast<std::size_t>(y) * w + x];
+      const int dr = std::abs(Red(a) - Red(b));
+      const int dg = std::abs(Green(a) - Green(b));
+      const int db = std::abs(Blue(a) - Blue(b));
+      sum += dr + dg + db;
+      if (std::max({dr, dg, db}) > 24) ++far;
+    }
+  }
+  d.meanAbs = sum / (3.0 * w * h);
+  d.farShare = static_cast<double>(far) / (w * h);
+  return d;
+}
+
+TEST(CompositorTest, CairoAndSdlPaintTheSamePicture) {
+  testing::UseOffscreenVideo();
+  DebugLog log;
+  auto doc = SvgDocument::Load(kParts, log);
+  ASSERT_TRUE(doc);
+  Stage stage;
+  BuildScene(stage, *doc);
+  for (double scale : {1.0, 1.5}) {
+    Window window("Compositor test", static_cast<int>(640 * scale), static_cast<int>(480 * scale),
+                  false);
+    const std::string driver = window.rendererName();
+    EXPECT_TRUE(driver == "opengles2" || driver == "opengl") << driver;
+
+    Renderer renderer;
+    const DrawList& list = renderer.flatten(stage, scale);
+    CairoCompositor cairo;
+    cairo.composite(list);
+    SdlCompositor gpu(window.sdlRenderer());
+    gpu.composite(list);
+    std::vector<uint32_t> pixels;
+    ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
+    // Small bitmaps share an atlas page: the whole scene takes a draw call or two.
+    EXPECT_LE(gpu.lastDrawCalls(), 2);
+
+    const Difference d = Compare(cairo, pixels, list.width, list.height);
+    EXPECT_LT(d.meanAbs, 1.0) << scale;
+    EXPECT_LT(d.farShare, 0.004) << scale;
+    // Both show the background where nothing is drawn.
+    EXPECT_EQ(cairo.pixel(2, 2), 0xFF2B1D14u);
+    EXPECT_EQ(pixels[2 * list.width + 2], 0xFF2B1D14u);
+  }
+}
+
+TEST(CompositorTest, CairoPicturesDoNotDependOnTheThreadCount) {
+  DebugLog log;
+  auto doc = SvgDocument::Load(kParts, log);
+  ASSERT_TRUE(doc);
+  Stage stage;
+  BuildScene(stage, *doc);
+  Renderer renderer;
+  const DrawList& list = renderer.flatten(stage, 1.25);
+  CairoCompositor alone(1), shared(4);
+  alone.composite(list);
+  shared.composite(list);
+  int differing = 0;
+  for (int y = 0; y < list.height; ++y) {
+    for (int x = 0; x < list.width; ++x) differing += alone.pixel(x, y) != shared.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  // The scene is really there: the backdrop's colour in its middle band.
+  EXPECT_EQ(alone.pixel(60, 300), 0xFFE8D8B0u);
+}
+
+TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
+  testing::UseOffscreenVideo();
+  Window window("Texture test", 640, 480, false);
+  SdlCompositor gpu(window.sdlRenderer());
+  Stage stage;
+  auto small = testing::FilledRect(0, 0, 20, 20, 0xFF0000);
+  auto large = testing::FilledRect(0, 0, 600, 300, 0x00FF00);
+  stage.addChild(large);
+  stage.addChild(small);
+  Renderer renderer;
+  for (int frame = 0; frame < 5; ++frame) {
+    small->setX(frame * 10);
+    gpu.composite(renderer.flatten(stage, 1));
+  }
+  EXPECT_EQ(gpu.uploadCount(), 2u);
+  EXPECT_EQ(gpu.textureCount(), 2);  // one atlas page, one texture of its own
+  EXPECT_EQ(gpu.lastDrawCalls(), 2);
+
+  // Once the bitmaps are gone (removed and evicted), their textures go too.
+  stage.removeChildren();
+  renderer.cache().clear();
+  for (int frame = 0; frame < 40; ++frame) gpu.composite(renderer.flatten(stage, 1));
+  EXPECT_EQ(gpu.residentCount(), 0u);
+  EXPECT_EQ(gpu.textureCount(), 1);  // the empty atlas page stays for the next bitmaps
+}
+
+TEST(CompositorTest, ScreenshotIsAPngOfTheScaledStage) {
+  Stage stage;
+  stage.addChild(testing::FilledRect(0, 0, 320, 240, 0xFFFFFF));
+  const auto file = std::filesystem::temp_directory_path() / "vandrelle-render-shot.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(WriteStagePng(stage, 0.5, file));
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ(header[1], 'P');
+  EXPECT_EQ(header[2], 'N');
+  // IHDR: width and height, big-endian.
+  EXPECT_EQ((header[18] << 8) | header[19], 320);
+  EXPECT_EQ((header[22] << 8) | header[23], 240);
+  std::filesystem::remove(file);
+  EXPECT_FALSE(WriteStagePng(stage, 1, "/nonexistent-folder/x.png"));
+}
+
+}  // namespace
+}  // namespace rt
