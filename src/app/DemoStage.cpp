@@ -22,6 +22,27 @@ namespace app {
 namespace {
 
 constexpr const char* kScreenKey = "demo";
+constexpr const char* kBackdrop = "Level_Backdrop";
+constexpr const char* kLayout = "Demo_Stage";
+constexpr const char* kDeadLadybug = "Bug_Ladybug_Dead";
+
+}  // namespace
+
+struct DemoStage::Species {
+  const char* kind;
+  const char* asset;
+  const char* buzz;
+  double scale;
+  int count;
+};
+
+namespace {
+
+constexpr DemoStage::Species kFlock[] = {
+    {"ladybug", "Bug_Ladybug_Moving", game::Vandrelle::SOUND_BUG_LADYBUG_BUZZ, 1, 3},
+    {"bee", "Bug_Bee_Moving", game::Vandrelle::SOUND_BUG_BEE_BUZZ, 1, 2},
+    // The fly is drawn large and shown at its species' size.
+    {"fly", "Bug_Fly_Moving", game::Vandrelle::SOUND_BUG_FLY_BUZZ, 0.085, 2}};
 
 std::string StatusText(bool flying, std::size_t count) {
   return std::string(flying ? "Bugs in the air: " : "Bugs resting: ") + std::to_string(count);
@@ -30,6 +51,12 @@ std::string StatusText(bool flying, std::size_t count) {
 }  // namespace
 
 DemoStage::DemoStage() = default;
+
+std::vector<std::string> DemoStage::AssetClassesUsed() {
+  std::vector<std::string> names{kBackdrop, kLayout, kDeadLadybug};
+  for (const Species& s : kFlock) names.emplace_back(s.asset);
+  return names;
+}
 
 DemoStage::~DemoStage() {
   connections_.clear();
@@ -45,11 +72,11 @@ void DemoStage::start(rt::Stage& stage) {
 
   root_ = std::make_shared<rt::DisplayObjectContainer>();
   root_->setName(kScreenKey);
-  if (auto backdrop = assets.create("Level_Backdrop")) root_->addChild(backdrop);
+  if (auto backdrop = assets.create(kBackdrop)) root_->addChild(backdrop);
 
   // A bug that did not make it, lying greyed on the table.
-  if (auto dead = assets.create("Bug_Ladybug_Dead")) {
-    dead->setPosition(200, 428);
+  if (auto dead = assets.create(kDeadLadybug)) {
+    dead->setPosition(385, 432);
     dead->setRotation(-15);
     game::SpriteUtils::AddDesatureFilter(*dead, 0.8);
     root_->addChild(dead);
@@ -59,7 +86,7 @@ void DemoStage::start(rt::Stage& stage) {
   bugLayer_->setMouseChildren(false);
   root_->addChild(bugLayer_);
 
-  if (auto layout = assets.create("Demo_Stage")) {
+  if (auto layout = assets.create(kLayout)) {
     auto* container = dynamic_cast<rt::DisplayObjectContainer*>(layout.get());
     if (container != nullptr) {
       toggle_ = std::dynamic_pointer_cast<rt::Button>(container->findDescendantByName("togglebutton"));
@@ -70,15 +97,9 @@ void DemoStage::start(rt::Stage& stage) {
   stage.addChild(root_);
 
   auto& random = runtime.random();
-  const struct {
-    const char* kind;
-    const char* asset;
-    int count;
-  } flock[] = {{"ladybug", "Bug_Ladybug_Moving", 3}, {"bee", "Bug_Bee_Moving", 2},
-               {"fly", "Bug_Fly_Moving", 2}};
-  for (const auto& f : flock) {
-    for (int i = 0; i < f.count; ++i) {
-      addBug(f.kind, f.asset, 150 + random.next() * 340, 110 + random.next() * 150,
+  for (const Species& species : kFlock) {
+    for (int i = 0; i < species.count; ++i) {
+      addBug(species, 150 + random.next() * 340, 110 + random.next() * 150,
              40 + random.next() * 60, 2 + random.next() * 2.5);
     }
   }
@@ -91,17 +112,16 @@ void DemoStage::start(rt::Stage& stage) {
   connections_ += stage.addEventListener(rt::EventType::EnterFrame, [this](rt::Event&) { onEnterFrame(); });
 }
 
-void DemoStage::addBug(const std::string& kind, const std::string& assetClass, double cx,
-                       double cy, double radius, double speed) {
-  auto clip = rt::Runtime::current().assets().createAs<game::ClipResource>(assetClass);
+void DemoStage::addBug(const Species& species, double cx, double cy, double radius,
+                       double speed) {
+  auto clip = rt::Runtime::current().assets().createAs<game::ClipResource>(species.asset);
   if (!clip) return;
-  clip->soundKey = "";
-  if (kind == "ladybug") clip->soundKey = game::Vandrelle::SOUND_BUG_LADYBUG_BUZZ;
-  if (kind == "bee") clip->soundKey = game::Vandrelle::SOUND_BUG_BEE_BUZZ;
-  if (kind == "fly") clip->soundKey = game::Vandrelle::SOUND_BUG_FLY_BUZZ;
+  // One buzz channel per species, louder with each bug of it in the air.
+  clip->soundKey = species.buzz;
   clip->shouldLoopSound = true;
-  if (kind == "fly") clip->setScale(0.085);
-  FlyingBug bug{clip, kind, cx, cy, radius, rt::Runtime::current().random().next() * 360, speed};
+  clip->setScale(species.scale);
+  FlyingBug bug{clip, species.kind, cx, cy, radius, rt::Runtime::current().random().next() * 360,
+                speed};
   placeBug(bug);
   bugLayer_->addChild(clip);
   bugs_.push_back(bug);

@@ -28,6 +28,10 @@ class DemoStage : public GameRoot {
  public:
   DemoStage();
   ~DemoStage() override;
+  // A kind of bug in the demonstration: its clip, buzz, size and how many fly.
+  struct Species;
+  // Every asset class this stage makes by name, for the asset checker.
+  [[nodiscard]] static std::vector<std::string> AssetClassesUsed();
   void start(rt::Stage& stage) override;
   void contributeState(nlohmann::json& dump) const override;
   [[nodiscard]] std::string screenKeyOf(const rt::DisplayObject& object) const override;
@@ -38,8 +42,7 @@ class DemoStage : public GameRoot {
     std::string kind;
     double centreX, centreY, radius, angle, speed;
   };
-  void addBug(const std::string& kind, const std::string& assetClass, double cx, double cy,
-              double radius, double speed);
+  void addBug(const Species& species, double cx, double cy, double radius, double speed);
   void onEnterFrame();
   void onToggle();
   void onKey(int keyCode);

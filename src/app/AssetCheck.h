@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "runtime/assets/AssetLibrary.h"
+
+namespace app {
+
+// What the asset checker found in an assets folder, against the class names the code uses.
+struct AssetCheckReport {
+  std::vector<rt::AssetLibrary::Problem> problems;  // malformed manifests, missing files or ids
+  std::vector<std::string> missingClasses;          // clip and screen classes the code makes
+  std::vector<std::string> missingSounds;           // sound classes the code plays
+  std::vector<std::string> unknownCodeClasses;      // classes the manifests ask the code for
+  [[nodiscard]] bool clean() const {
+    return problems.empty() && missingClasses.empty() && missingSounds.empty() &&
+           unknownCodeClasses.empty();
+  }
+};
+
+// The clip and screen classes that the program's code makes by name.
+[[nodiscard]] std::vector<std::string> ClipClassesUsedByCode();
+// The sound classes that the game's sound registrations name.
+[[nodiscard]] std::vector<std::string> SoundClassesUsedByCode();
+
+// Loads the folder with the game's classes registered and checks it.
+[[nodiscard]] AssetCheckReport CheckAssets(const std::filesystem::path& assetsDir,
+                                           const std::vector<std::string>& clipClasses,
+                                           const std::vector<std::string>& soundClasses);
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/AssetCheck.h"
+
+namespace app {
+namespace {
+
+// Sound classes the game registers whose recipes are not written yet. Each registration without
+// its asset is silent by design; this list may only shrink, and goes once every sound exists.
+const std::vector<std::string> kSoundsStillToMake = {
+    "BoomStickHitSound",      "BossDeathSound",          "BossWaveSound",
+    "BugBounceSound",         "CockroachBuzzSound",      "CoinsSound",
+    "CookieBounceSound",      "CookieBreakSound",        "CricketBuzzSound",
+    "CricketMoveSound",       "DimmakStickHitSound",     "DimmakStickHumHighSound",
+    "DimmakStickHumLowSound", "DragonFlyBuzzSound",      "DragonflyMoveSound",
+    "FireflyBuzzSound",       "FishEatSound",            "FrogEatSound",
+    "FrogMoveSound",          "HoverSticksSound",        "LevelEndSound",
+    "LevelMusic",             "LevelStartSound",         "MantisEatSound",
+    "MantisMoveSound",        "NormalStickMissSound",    "PetDeathSound",
+    "PetFatigueSound",        "PetLevelSound",           "PoopSound",
+    "ShockStickHitSound",     "ShockStickHumHighSound",  "ShockStickHumLowSound",
+    "ShopBuySound",           "ShopBuzzSound",           "ShopEnterSound",
+    "ShopLeaveSound",         "ShopMusic",               "SplashScreenSound",
+    "StickyStickHitSound",    "StickyStickHumHighSound", "StickyStickHumLowSound",
+    "TableStrikeSound",       "TurtleEatSound",          "TurtleMoveSound",
+    "WaveChangeSound"};
+
+TEST(AssetCheck, TheShippedAssetsHaveEverythingTheCodeMakes) {
+  const AssetCheckReport report =
+      CheckAssets(VANDRELLE_TEST_ASSETS_DIR, ClipClassesUsedByCode(), SoundClassesUsedByCode());
+  for (const auto& p : report.problems) ADD_FAILURE() << p.file << " [" << p.entry << "]: " << p.message;
+  EXPECT_TRUE(report.missingClasses.empty()) << ::testing::PrintToString(report.missingClasses);
+  EXPECT_TRUE(report.unknownCodeClasses.empty())
+      << ::testing::PrintToString(report.unknownCodeClasses);
+  for (const auto& name : report.missingSounds) {
+    EXPECT_NE(std::find(kSoundsStillToMake.begin(), kSoundsStillToMake.end(), name),
+              kSoundsStillToMake.end())
+        << "the game plays " << name << " but the assets have no such sound";
+  }
+  for (const auto& name : kSoundsStillToMake) {
+    EXPECT_NE(std::find(report.missingSounds.begin(), report.missingSounds.end(), name),
+              report.missingSounds.end())
+        << name << " exists now: take it off the list of sounds still to make";
+  }
+}
+
+TEST(AssetCheck, ReportsWhatAFolderLacks) {
+  const AssetCheckReport report = CheckAssets(VANDRELLE_FIXTURES_DIR "/assets/broken",
+                                              {"Nowhere_To_Be_Found"}, {"SilentSound"});
+  EXPECT_FALSE(report.clean());
+  EXPECT_FALSE(report.problems.empty());
+  EXPECT_EQ(report.missingClasses, (std::vector<std::string>{"Nowhere_To_Be_Found"}));
+  EXPECT_EQ(report.missingSounds, (std::vector<std::string>{"SilentSound"}));
+}
+
+}  // namespace
+}  // namespace app
