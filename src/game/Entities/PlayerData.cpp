@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/platform/BoundedJson.h"
 #include "runtime/platform/Numbers.h"
 
 namespace game {
@@ -29,30 +30,6 @@ constexpr std::array<const char*, 4> kScoredPets{Pet::PETTYPE_MANTIS, Pet::PETTY
 // A saved record is three levels deep. The JSON reader recurses once per level, so anything much
 // deeper is refused before it is read rather than risk the stack on a damaged file.
 constexpr int kMaxSavedNesting = 32;
-
-bool NestsTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxSavedNesting) return true;
-    } else if ((c == '}' || c == ']') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
 
 // The game writes only whole numbers from 0 to 2^32 - 1 here; a negative or larger number, or
 // anything but a number, means the text is not one of ours. A fraction is dropped, as in every
@@ -336,12 +313,12 @@ std::string PlayerData::toJSON() const {
 }
 
 std::unique_ptr<PlayerData> PlayerData::fromJSON(const std::string& text) {
-  if (text.empty() || NestsTooDeep(text)) return nullptr;
+  if (text.empty()) return nullptr;
   try {
-    const json saved = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (saved.is_discarded() || !saved.is_object()) return nullptr;
+    const auto saved = rt::ParseBoundedJson(text, kMaxSavedNesting);
+    if (!saved || !saved->is_object()) return nullptr;
     auto record = std::make_unique<PlayerData>();
-    if (!ReadRecord(saved, *record)) return nullptr;
+    if (!ReadRecord(*saved, *record)) return nullptr;
     return record;
   } catch (const std::exception&) {
     // A damaged save starts a new game, never a crash.

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "runtime/platform/BoundedJson.h"
+
 namespace rt {
 
 namespace {
@@ -62,40 +64,10 @@ std::optional<std::string> ReadSmallRegularFile(const std::filesystem::path& pat
   return text;
 }
 
-// Whether brackets nest no deeper than the limit, ignoring those inside strings. The scan is
-// loose about everything else; the parser judges the rest.
-bool NestingWithinLimit(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  bool escaped = false;
-  for (char c : text) {
-    if (inString) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        inString = false;
-      }
-      continue;
-    }
-    if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxNesting) return false;
-    } else if (c == ']' || c == '}') {
-      // A close with nothing open is never JSON; refusing it here keeps the count honest.
-      if (--depth < 0) return false;
-    }
-  }
-  return true;
-}
-
 // The text's JSON object, or nothing when it is too deep, not JSON or not an object.
 std::optional<nlohmann::json> ParseObject(std::string_view text) {
-  if (!NestingWithinLimit(text)) return std::nullopt;
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  auto parsed = ParseBoundedJson(text, kMaxNesting);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
   return parsed;
 }
 

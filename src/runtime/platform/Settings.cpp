@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/platform/BoundedJson.h"
 #include "runtime/platform/DebugLog.h"
 
 namespace rt {
@@ -25,30 +26,13 @@ nlohmann::json ReadObject(const std::filesystem::path& file, DebugLog& log, bool
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  // Settings are flat: refuse deep nesting before the recursive parser sees it.
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char ch : text.str()) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (ch == '\\') escaped = true;
-      else if (ch == '"') inString = false;
-      continue;
-    }
-    if (ch == '"') inString = true;
-    if (ch == '[' || ch == '{') deepest = std::max(deepest, ++depth);
-    if (ch == ']' || ch == '}') --depth;
-  }
-  if (deepest > 8) {
-    log.write("settings: ignoring " + file.string() + " (nested too deep)");
-    return nlohmann::json::object();
-  }
-  auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
-  if (parsed.is_discarded() || !parsed.is_object()) {
+  // Settings are flat: anything nested deeper is not a settings file.
+  auto parsed = ParseBoundedJson(text.str(), 8);
+  if (!parsed || !parsed->is_object()) {
     log.write("settings: ignoring " + file.string() + " (not a JSON object)");
     return nlohmann::json::object();
   }
-  return parsed;
+  return *parsed;
 }
 
 }  // namespace
