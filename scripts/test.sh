@@ -9,6 +9,8 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANDRELLE_WERROR=ON)
 if [[ "${VANDRELLE_SANITIZE:-0}" == 1 ]]; then
   build=build-sanitize
   flags+=(-DVANDRELLE_SANITIZE=ON -DVANDRELLE_BENCH=OFF)
+  # The system libraries' own lifetime caches are not the game's leaks.
+  export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizer/lsan.supp:print_suppressions=0"
 fi
 cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)"

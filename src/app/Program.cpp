@@ -7,7 +7,11 @@
 
 #include "app/DemoStage.h"
 #include "app/StageRendering.h"
+#include "game/Services/GameServices.h"
 #include "game/Utils/SoundManager.h"
+#include "game/orvel/v1_0/client/OrvelClient.h"
+#include "services/LocalServices.h"
+#include "services/orvel/OrvelHttpLoader.h"
 #include "runtime/platform/RecordingAudioOutput.h"
 #include "runtime/platform/SdlMixerAudioOutput.h"
 
@@ -46,6 +50,11 @@ Program::Program(Options options) : options_(std::move(options)) {
       clock_.get(), &random_, audio_.get(), timers_.get(), stores_.get(), &log_, urls_.get(),
       assets_.get(), &classes_, stage_.get(), &settings_});
   if (!options_.recordPath.empty()) recording_.open(options_.recordPath);
+  // The outside services: local ones in the data dir, and the maker's score service over HTTP
+  // (which stays unused while its address setting is empty).
+  localServices_ = std::make_unique<services::LocalServices>();
+  orvelLoader_ = std::make_unique<services::OrvelHttpLoader>();
+  game::GameServices::Current().orvelLoader = orvelLoader_.get();
 }
 
 Program::~Program() {
@@ -54,6 +63,10 @@ Program::~Program() {
   if (stage_) stage_->removeChildren();
   // The sound registry outlives runs; its channels belong to this run's output.
   game::SoundManager::ForgetAllSounds();
+  game::OrvelClient::Reset();
+  game::GameServices::Current().orvelLoader = nullptr;
+  orvelLoader_.reset();
+  localServices_.reset();
   loop_.reset();
   runtime_.reset();
 }
@@ -131,8 +144,13 @@ void Program::step(uint64_t frames) {
     if (auto* recorder = dynamic_cast<rt::RecordingAudioOutput*>(audio_.get())) {
       recorder->advanceTime(frameMs);
     }
-    loop_->runFrame();
+    runFrame();
   }
+}
+
+void Program::runFrame() {
+  game::OrvelClient::DeliverResults();
+  loop_->runFrame();
 }
 
 nlohmann::json Program::stateDump() {
@@ -232,7 +250,7 @@ int Program::runWindowed() {
     if (script_) {
       for (const rt::InputEvent& e : script_->eventsAt(loop_->frameCount() + 1)) queueInput(e);
     }
-    loop_->runFrame();
+    runFrame();
     window.present();
     if (options_.frames && loop_->frameCount() >= *options_.frames) break;
     nextFrame += std::chrono::duration_cast<SteadyClock::duration>(frameTime);

@@ -26,6 +26,11 @@
 #include "runtime/platform/Settings.h"
 #include "runtime/platform/UrlOpener.h"
 
+namespace services {
+class LocalServices;
+class OrvelHttpLoader;
+}  // namespace services
+
 namespace app {
 
 // The whole program: the platform services, the stage, the frame loop and the game on it, and
@@ -62,6 +67,8 @@ class Program {
   int runControlled();
   int runWindowed();
   void finishRun();
+  // Runs one frame, with what the network brought since the last one handed over first.
+  void runFrame();
   void handleSystemInput(const rt::InputEvent& event);
   void handleDesktopKeys(const rt::InputEvent& event);
   void record(const rt::InputEvent& event);
@@ -83,6 +90,8 @@ class Program {
   std::shared_ptr<rt::Stage> stage_;
   std::unique_ptr<rt::FrameLoop> loop_;
   std::unique_ptr<rt::Runtime> runtime_;
+  std::unique_ptr<services::LocalServices> localServices_;
+  std::unique_ptr<services::OrvelHttpLoader> orvelLoader_;
   std::unique_ptr<GameRoot> game_;
   std::optional<InputScript> script_;
   std::ofstream recording_;

@@ -173,7 +173,10 @@ void Graphics::drawCircle(double x, double y, double radius) {
   drawEllipse(x - radius, y - radius, 2 * radius, 2 * radius);
 }
 
-Rect Graphics::bounds() const {
+void Graphics::refreshCache() const {
+  if (cachedVersion_ == version_) return;
+  cachedVersion_ = version_;
+  outlines_.clear();
   bool any = false;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   auto extend = [&](Point p, double pad) {
@@ -188,8 +191,9 @@ Rect Graphics::bounds() const {
     maxY = std::max(maxY, p.y + pad);
   };
   for (const Path& path : paths_) {
+    outlines_.push_back(Outlines(path));
     const double pad = path.stroke ? path.stroke->thickness / 2 : 0;
-    for (const Polygon& poly : Outlines(path)) {
+    for (const Polygon& poly : outlines_.back()) {
       for (const Point& p : poly) extend(p, pad);
     }
     // Open strokes (lines) count too.
@@ -197,14 +201,21 @@ Rect Graphics::bounds() const {
       if (op.kind == OpKind::MoveTo || op.kind == OpKind::LineTo) extend({op.v[0], op.v[1]}, pad);
     }
   }
-  if (!any) return {};
-  return {minX, minY, maxX - minX, maxY - minY};
+  bounds_ = any ? Rect{minX, minY, maxX - minX, maxY - minY} : Rect{};
+}
+
+Rect Graphics::bounds() const {
+  refreshCache();
+  return bounds_;
 }
 
 bool Graphics::containsPoint(Point p) const {
-  return std::any_of(paths_.begin(), paths_.end(), [p](const Path& path) {
-    return path.fill && InsideEvenOdd(Outlines(path), p);
-  });
+  refreshCache();
+  if (!bounds_.contains(p)) return false;
+  for (std::size_t i = 0; i < paths_.size(); ++i) {
+    if (paths_[i].fill && InsideEvenOdd(outlines_[i], p)) return true;
+  }
+  return false;
 }
 
 }  // namespace rt

@@ -57,11 +57,16 @@ class Graphics {
  private:
   Path& currentPath();
   void addOp(Op op);
+  void refreshCache() const;
   std::vector<Path> paths_;
   std::optional<Fill> fill_;
   std::optional<Stroke> stroke_;
   bool pathOpen_ = false;
   uint64_t version_ = 0;
+  // Flattened outlines and bounds, made on demand: hit tests run for every pointer move.
+  mutable std::vector<std::vector<std::vector<Point>>> outlines_;
+  mutable Rect bounds_{};
+  mutable uint64_t cachedVersion_ = ~uint64_t{0};
 };
 
 }  // namespace rt

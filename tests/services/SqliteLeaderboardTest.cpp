@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "services/SqliteLeaderboard.h"
+#include "support/TestRuntime.h"
+
+namespace services {
+namespace {
+
+constexpr const char* kBoard = "0123456789abcdef";
+
+class SqliteLeaderboardTest : public ::testing::Test {
+ protected:
+  [[nodiscard]] std::filesystem::path file() const {
+    return env.stores.directory() / "leaderboard.sqlite3";
+  }
+  testsupport::TestRuntime env;
+};
+
+TEST_F(SqliteLeaderboardTest, RoundTripKeepsTheTopTenInOrder) {
+  const std::vector<uint32_t> scores = {50, 7, 900, 0, 4294967295u, 12, 900, 3, 77, 61, 1000, 2};
+  {
+    SqliteLeaderboard board(file());
+    ASSERT_FALSE(board.inMemory());
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+      ASSERT_TRUE(board.submit(kBoard, "P" + std::to_string(i), scores[i]).has_value());
+    }
+    board.submit("fedcba9876543210", "Other", 5000);
+  }
+  // A new connection reads what the first one wrote.
+  SqliteLeaderboard board(file());
+  const auto top = board.top(kBoard);
+  std::vector<uint32_t> expected = scores;
+  std::sort(expected.begin(), expected.end(), std::greater<>());
+  expected.resize(SqliteLeaderboard::kTopCount);
+  ASSERT_EQ(top.size(), expected.size());
+  for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i].score, expected[i]) << i;
+  EXPECT_EQ(top[0].name, "P4");  // the largest unsigned score, stored without loss
+  // Equal scores: the one saved first ranks first.
+  EXPECT_EQ(top[2].name, "P2");
+  EXPECT_EQ(top[3].name, "P6");
+  EXPECT_EQ(board.top("fedcba9876543210").size(), 1u);
+  EXPECT_TRUE(board.top("0000000000000000").empty());
+}
+
+TEST_F(SqliteLeaderboardTest, HostileNamesAreStoredAsTheirCleanText) {
+  struct Case {
+    const char* what;
+    std::string raw;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"quote and statement", "x'); DROP TABLE scores;--", "x'); DROP TABLE"},
+      {"semicolons", ";;;", ";;;"},
+      {"percent and underscore", "%_%", "%_%"},
+      {"10 KB", std::string(10 * 1024, 'Q'), std::string(16, 'Q')},
+      {"control characters",
+       std::string("A\x00"
+                   "B\x07\x1b[31mC",
+                   10),
+       "AB[31mC"},
+      {"empty", "", "Anonymous"},
+  };
+  SqliteLeaderboard board(file());
+  uint32_t score = 100;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(board.submit(kBoard, c.raw, score--).has_value()) << c.what;
+  }
+  const auto top = board.top(kBoard);
+  ASSERT_EQ(top.size(), std::size(cases));
+  for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i].name, cases[i].stored) << i;
+  // The table survived the statement in the first name.
+  EXPECT_TRUE(board.submit(kBoard, "after", 1).has_value());
+  EXPECT_EQ(board.top(kBoard, 20).size(), std::size(cases) + 1);
+}
+
+TEST_F(SqliteLeaderboardTest, UsesWalWithFullSync) {
+  SqliteLeaderboard board(file());
+  EXPECT_EQ(board.journalMode(), "wal");
+  board.submit(kBoard, "Kiri", 10);
+  // The mode is kept in the file itself: a plain connection sees it too.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteLeaderboardTest, GarbageFileIsMovedAsideAndTheBoardWorks) {
+  const std::string garbage(4096, '\x5a');
+  {
+    std::ofstream out(file(), std::ios::binary);
+    out << garbage;
+  }
+  // An earlier damaged file already sits aside: it must not be overwritten.
+  std::filesystem::path first = file();
+  first += ".corrupt-1";
+  { std::ofstream(first, std::ios::binary) << "older"; }
+
+  SqliteLeaderboard board(file());
+  EXPECT_FALSE(board.inMemory());
+  std::filesystem::path second = file();
+  second += ".corrupt-2";
+  ASSERT_TRUE(std::filesystem::exists(second));
+  std::ifstream in(second, std::ios::binary);
+  const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, garbage);
+  std::ifstream older(first, std::ios::binary);
+  std::string olderText;
+  older >> olderText;
+  EXPECT_EQ(olderText, "older");
+
+  ASSERT_TRUE(board.submit(kBoard, "Kiri", 42).has_value());
+  ASSERT_EQ(board.top(kBoard).size(), 1u);
+  EXPECT_EQ(board.top(kBoard)[0].score, 42u);
+  const auto& lines = env.log.recentLines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("moved aside") != std::string::npos;
+  }));
+}
+
+TEST_F(SqliteLeaderboardTest, UnusableFolderKeepsScoresInMemory) {
+  // A plain file where the folder should be: nothing can be created under it.
+  const auto blocker = env.stores.directory() / "blocked";
+  { std::ofstream(blocker) << "x"; }
+  SqliteLeaderboard board(blocker / "leaderboard.sqlite3");
+  EXPECT_TRUE(board.inMemory());
+  ASSERT_TRUE(board.submit(kBoard, "Kiri", 9).has_value());
+  EXPECT_EQ(board.top(kBoard).size(), 1u);
+}
+
+}  // namespace
+}  // namespace services
