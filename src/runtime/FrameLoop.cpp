@@ -10,12 +10,12 @@ namespace {
 void CollectPlayingClips(const DisplayObjectContainer& container,
                          std::vector<std::shared_ptr<Clip>>& out) {
   for (const auto& child : container.children()) {
-    auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
-    if (asContainer == nullptr) continue;
-    if (auto* clip = dynamic_cast<Clip*>(asContainer); clip != nullptr && clip->isPlaying()) {
+    DisplayObjectContainer* inner = child->asContainer();
+    if (inner == nullptr) continue;
+    if (Clip* clip = child->asClip(); clip != nullptr && clip->isPlaying()) {
       out.push_back(std::static_pointer_cast<Clip>(child));
     }
-    CollectPlayingClips(*asContainer, out);
+    CollectPlayingClips(*inner, out);
   }
 }
 

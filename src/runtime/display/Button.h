@@ -20,6 +20,8 @@ class Button : public DisplayObjectContainer {
   Button() { setMouseChildren(false); }
   Button(Ptr up, Ptr over, Ptr down, Ptr hit);
 
+  [[nodiscard]] Button* asButton() override { return this; }
+
   [[nodiscard]] const Ptr& upState() const { return up_; }
   [[nodiscard]] const Ptr& overState() const { return over_; }
   [[nodiscard]] const Ptr& downState() const { return down_; }

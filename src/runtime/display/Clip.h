@@ -22,6 +22,8 @@ class Clip : public DisplayObjectContainer {
  public:
   explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr);
 
+  [[nodiscard]] Clip* asClip() override { return this; }
+
   [[nodiscard]] int currentFrame() const { return currentFrame_; }
   [[nodiscard]] int totalFrames() const { return totalFrames_; }
   [[nodiscard]] bool isPlaying() const { return playing_; }

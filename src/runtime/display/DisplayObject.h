@@ -10,6 +10,8 @@
 
 namespace rt {
 
+class Button;
+class Clip;
 class DisplayObjectContainer;
 class Stage;
 
@@ -57,6 +59,12 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Whether pointer events can target this kind of object (containers, buttons, labels);
   // plain shapes and art parts pass their hits to their parent.
   [[nodiscard]] virtual bool isInteractive() const { return false; }
+
+  // What kind of node this is, without a dynamic_cast: the tree walks of every frame ask often.
+  [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
+  [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+  [[nodiscard]] virtual Clip* asClip() { return nullptr; }
+  [[nodiscard]] virtual Button* asButton() { return nullptr; }
 
   [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }
   [[nodiscard]] Stage* stage() const { return stage_; }

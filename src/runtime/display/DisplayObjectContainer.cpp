@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/display/Stage.h"
 
@@ -18,7 +19,7 @@ void DisplayObjectContainer::NotifyAdded(DisplayObject& object, Stage* stage) {
   event.type = EventType::AddedToStage;
   event.target = &object;
   object.invokeListeners(event);
-  auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+  auto* container = object.asContainer();
   if (container == nullptr) return;
   const std::vector<Ptr> snapshot = container->children_;
   for (const Ptr& child : snapshot) {
@@ -35,7 +36,7 @@ void DisplayObjectContainer::NotifyRemoved(DisplayObject& object) {
   event.target = &object;
   object.invokeListeners(event);
   object.stage_ = nullptr;
-  auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+  auto* container = object.asContainer();
   if (container == nullptr) return;
   const std::vector<Ptr> snapshot = container->children_;
   for (const Ptr& child : snapshot) {
@@ -53,8 +54,8 @@ DisplayObjectContainer::Ptr DisplayObjectContainer::addChildAt(Ptr child, std::s
   if (child.get() == this) {
     throw std::logic_error("addChild: a display object cannot be its own child");
   }
-  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
-      asContainer != nullptr && asContainer->contains(this)) {
+  if (auto* childContainer = child->asContainer();
+      childContainer != nullptr && childContainer->contains(this)) {
     throw std::logic_error(
         "addChild: the child is an ancestor of this container; remove this container from it "
         "first");
@@ -125,7 +126,7 @@ DisplayObjectContainer::Ptr DisplayObjectContainer::findDescendantByName(
     if (c->name() == childName) return c;
   }
   for (const Ptr& c : children_) {
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(c.get())) {
+    if (const auto* container = std::as_const(*c).asContainer()) {
       if (auto found = container->findDescendantByName(childName)) return found;
     }
   }

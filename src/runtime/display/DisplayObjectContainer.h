@@ -51,6 +51,8 @@ class DisplayObjectContainer : public DisplayObject {
   [[nodiscard]] Ptr hitArea() const { return hitArea_.lock(); }
 
   [[nodiscard]] bool isInteractive() const override { return true; }
+  [[nodiscard]] DisplayObjectContainer* asContainer() override { return this; }
+  [[nodiscard]] const DisplayObjectContainer* asContainer() const override { return this; }
 
  protected:
   Rect boundsIn(const Matrix& toSpace) const override;

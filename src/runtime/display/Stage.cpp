@@ -6,41 +6,6 @@
 namespace rt {
 namespace {
 
-// The pointer target within `object`, or null. Walks the children from the top
-// down; a hit on a leaf makes its container the target; objects with mouseEnabled false let the
-// pointer through to what lies below.
-DisplayObject* Pick(DisplayObject& object, Point p) {
-  if (!object.visible()) return nullptr;
-  if (auto* button = dynamic_cast<Button*>(&object)) {
-    return button->mouseEnabled() && button->hitTestPoint(p.x, p.y, true) ? button : nullptr;
-  }
-  auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
-  if (container == nullptr) {
-    if (object.isInteractive() && object.mouseEnabled() && object.hitTestPoint(p.x, p.y, true)) {
-      return &object;
-    }
-    return nullptr;
-  }
-  if (auto area = container->hitArea()) {
-    return container->mouseEnabled() && area->hitTestPoint(p.x, p.y, true) ? container : nullptr;
-  }
-  if (!container->mouseChildren()) {
-    return container->mouseEnabled() && container->hitTestPoint(p.x, p.y, true) ? container
-                                                                            : nullptr;
-  }
-  const auto& children = container->children();
-  for (std::size_t i = children.size(); i-- > 0;) {
-    DisplayObject& child = *children[i];
-    if (!child.visible()) continue;
-    if (child.isInteractive()) {
-      if (DisplayObject* target = Pick(child, p)) return target;
-    } else if (container->mouseEnabled() && child.hitTestPoint(p.x, p.y, true)) {
-      return container;
-    }
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 const char* StageQualityName(StageQuality quality) {
@@ -74,19 +39,46 @@ std::shared_ptr<DisplayObject> Stage::lockOrNull(const std::weak_ptr<DisplayObje
   return p;
 }
 
-DisplayObject* Stage::targetAt(Point p) const {
-  auto* self = const_cast<Stage*>(this);
-  const auto& kids = children();
-  for (std::size_t i = kids.size(); i-- > 0;) {
-    DisplayObject& child = *kids[i];
+// The pointer target within `object` shown at `toStage`, or null. Walks the children from the
+// top down; a hit on a leaf makes its container the target; objects with mouseEnabled false let
+// the pointer through to what lies below.
+DisplayObject* Stage::Pick(DisplayObject& object, const Matrix& toStage, Point p) {
+  if (!object.visible()) return nullptr;
+  if (Button* button = object.asButton()) {
+    return button->mouseEnabled() && object.hitShapeWith(toStage, p) ? button : nullptr;
+  }
+  DisplayObjectContainer* container = object.asContainer();
+  if (container == nullptr) {
+    if (object.isInteractive() && object.mouseEnabled() && object.hitShapeWith(toStage, p)) {
+      return &object;
+    }
+    return nullptr;
+  }
+  if (auto area = container->hitArea()) {
+    return container->mouseEnabled() && area->hitTestPoint(p.x, p.y, true) ? container : nullptr;
+  }
+  if (!container->mouseChildren()) {
+    return container->mouseEnabled() && container->hitShapeWith(toStage, p) ? container : nullptr;
+  }
+  const auto& children = container->children();
+  for (std::size_t i = children.size(); i-- > 0;) {
+    DisplayObject& child = *children[i];
     if (!child.visible()) continue;
+    const Matrix childToStage = child.localMatrix().then(toStage);
     if (child.isInteractive()) {
-      if (DisplayObject* t = Pick(child, p)) return t;
-    } else if (child.hitTestPoint(p.x, p.y, true)) {
-      return self;
+      if (DisplayObject* target = Pick(child, childToStage, p)) return target;
+    } else if (container->mouseEnabled() && child.hitShapeWith(childToStage, p)) {
+      return container;
     }
   }
   return nullptr;
+}
+
+DisplayObject* Stage::targetAt(Point p) const {
+  auto* self = const_cast<Stage*>(this);
+  // The stage itself is no target: a hit on its own leaves goes to the stage as "nothing".
+  DisplayObject* target = Pick(*self, Matrix{}, p);
+  return target == self ? nullptr : target;
 }
 
 void Stage::sendPointerEvent(EventType type, DisplayObject* target) {
@@ -102,8 +94,8 @@ void Stage::sendPointerEvent(EventType type, DisplayObject* target) {
 void Stage::updateButtons() {
   auto hover = lockOrNull(hoverTarget_);
   auto press = lockOrNull(pressTarget_);
-  if (auto* b = dynamic_cast<Button*>(hover.get())) b->setPointerState(true, pointerDown_ && press == hover);
-  if (auto* b = dynamic_cast<Button*>(press.get()); b != nullptr && press != hover) {
+  if (auto* b = (hover ? hover->asButton() : nullptr)) b->setPointerState(true, pointerDown_ && press == hover);
+  if (auto* b = press ? press->asButton() : nullptr; b != nullptr && press != hover) {
     b->setPointerState(false, pointerDown_);
   }
 }
@@ -117,7 +109,7 @@ void Stage::refreshPointerTarget() {
   }
   std::shared_ptr<DisplayObject> next = now != nullptr ? now->shared_from_this() : nullptr;
   hoverTarget_ = next;
-  if (auto* b = dynamic_cast<Button*>(old.get())) b->setPointerState(false, false);
+  if (auto* b = (old ? old->asButton() : nullptr)) b->setPointerState(false, false);
   if (old) sendPointerEvent(EventType::MouseOut, old.get());
   updateButtons();
   if (next && next->stage() == this) sendPointerEvent(EventType::MouseOver, next.get());
@@ -147,7 +139,7 @@ void Stage::pointerUp() {
   pressTarget_.reset();
   pressOnStage_ = false;
   updateButtons();
-  if (auto* b = dynamic_cast<Button*>(press.get()); b != nullptr && press != target) {
+  if (auto* b = press ? press->asButton() : nullptr; b != nullptr && press != target) {
     b->setPointerState(false, false);
   }
   sendPointerEvent(EventType::MouseUp, target.get());

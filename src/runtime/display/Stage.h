@@ -52,6 +52,7 @@ class Stage : public DisplayObjectContainer {
   void refreshPointerTarget();
 
  private:
+  static DisplayObject* Pick(DisplayObject& object, const Matrix& toStage, Point p);
   void sendPointerEvent(EventType type, DisplayObject* target);
   void sendKeyEvent(EventType type, int keyCode, const std::string& text);
   void updateButtons();
