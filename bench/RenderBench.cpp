@@ -73,6 +73,7 @@ void BM_Flatten(benchmark::State& state) {
   BusyStage scene;
   rt::Renderer renderer;
   renderer.flatten(scene.stage(), scale);  // rasterise once; frames then reuse the bitmaps
+  const uint64_t rasterised = renderer.rasterizer().count();
   for (auto _ : state) {
     state.PauseTiming();
     scene.animate();
@@ -80,6 +81,8 @@ void BM_Flatten(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.flatten(scene.stage(), scale).entries.data());
   }
   state.counters["entries"] = static_cast<double>(renderer.drawList().entries.size());
+  // Moving clips draw nothing new: this stays 0.
+  state.counters["rasterised"] = static_cast<double>(renderer.rasterizer().count() - rasterised);
 }
 
 void BM_SdlComposite(benchmark::State& state) {

@@ -14,11 +14,14 @@
 #include "services/orvel/OrvelHttpLoader.h"
 #include "runtime/platform/RecordingAudioOutput.h"
 #include "runtime/platform/SdlMixerAudioOutput.h"
+#include "runtime/render/TextLayout.h"
 
 namespace app {
 
 Program::Program(Options options) : options_(std::move(options)) {
   log_.setEnabled(options_.debugLog);
+  // Labels measure with the real font layout from the start, not only once something is drawn.
+  rt::TextLayout::InstallMeasurer();
   if (options_.headless) {
     auto clock = std::make_unique<rt::VirtualClock>();
     virtualClock_ = clock.get();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/DrawableArt.h"

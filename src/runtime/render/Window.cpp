@@ -23,7 +23,7 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
   if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named) {
     if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
   }
-  for (const char* wanted : {"opengles2", "opengl"}) {
+  for (const char* wanted : {"opengl", "opengles2"}) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
       SDL_RendererInfo info{};
       if (SDL_GetRenderDriverInfo(i, &info) != 0 || SDL_strcmp(info.name, wanted) != 0) continue;
