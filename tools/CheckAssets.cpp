@@ -7,8 +7,8 @@
 
 int main(int argc, char** argv) {
   const std::filesystem::path dir = argc > 1 ? argv[1] : VANDRELLE_ASSETS_DIR;
-  const app::AssetCheckReport report =
-      app::CheckAssets(dir, app::ClipClassesUsedByCode(), app::SoundClassesUsedByCode());
+  const app::AssetCheckReport report = app::CheckAssets(
+      dir, app::ClipClassesUsedByCode(VANDRELLE_GAME_SOURCE_DIR), app::SoundClassesUsedByCode());
   for (const auto& p : report.problems) {
     std::cout << p.file << " [" << p.entry << "]: " << p.message << '\n';
   }

@@ -20,8 +20,11 @@ struct AssetCheckReport {
   }
 };
 
-// The clip and screen classes that the program's code makes by name.
-[[nodiscard]] std::vector<std::string> ClipClassesUsedByCode();
+// The clip and screen classes that the code makes by name: every quoted name of the asset
+// naming style (Capitalised_Words_With_Underscores, as "Main_Menu_Screen" or "Intro1_1") in the
+// game's sources under `gameSourceDir`, and the demonstration stage's.
+[[nodiscard]] std::vector<std::string> ClipClassesUsedByCode(
+    const std::filesystem::path& gameSourceDir);
 // The sound classes that the game's sound registrations name.
 [[nodiscard]] std::vector<std::string> SoundClassesUsedByCode();
 

@@ -27,11 +27,16 @@ const std::vector<std::string> kSoundsStillToMake = {
     "TableStrikeSound",       "TurtleEatSound",          "TurtleMoveSound",
     "WaveChangeSound"};
 
+// Clip and screen classes the code names whose assets come with the table of a day.
+const std::vector<std::string> kClassesStillToMake = {"Level_Play_Screen"};
+
 TEST(AssetCheck, TheShippedAssetsHaveEverythingTheCodeMakes) {
-  const AssetCheckReport report =
-      CheckAssets(VANDRELLE_TEST_ASSETS_DIR, ClipClassesUsedByCode(), SoundClassesUsedByCode());
+  const AssetCheckReport report = CheckAssets(VANDRELLE_TEST_ASSETS_DIR,
+                                              ClipClassesUsedByCode(VANDRELLE_GAME_SOURCE_DIR),
+                                              SoundClassesUsedByCode());
   for (const auto& p : report.problems) ADD_FAILURE() << p.file << " [" << p.entry << "]: " << p.message;
-  EXPECT_TRUE(report.missingClasses.empty()) << ::testing::PrintToString(report.missingClasses);
+  EXPECT_EQ(report.missingClasses, kClassesStillToMake)
+      << "the code makes these by name but the assets have none";
   EXPECT_TRUE(report.unknownCodeClasses.empty())
       << ::testing::PrintToString(report.unknownCodeClasses);
   for (const auto& name : report.missingSounds) {
@@ -43,6 +48,14 @@ TEST(AssetCheck, TheShippedAssetsHaveEverythingTheCodeMakes) {
     EXPECT_NE(std::find(report.missingSounds.begin(), report.missingSounds.end(), name),
               report.missingSounds.end())
         << name << " exists now: take it off the list of sounds still to make";
+  }
+}
+
+TEST(AssetCheck, FindsTheNamesTheGameUses) {
+  const auto names = ClipClassesUsedByCode(VANDRELLE_GAME_SOURCE_DIR);
+  for (const char* expected : {"Main_Menu_Screen", "Intro1_1", "Intro_Unlock_4", "Preloader_Screen",
+                               "Bug_Ladybug_Moving", "Level_Backdrop"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
 }
 

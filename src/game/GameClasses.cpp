@@ -1,0 +1,19 @@
+#include "game/GameClasses.h"
+
+#include "game/Animation/RegisterAnimationClasses.h"
+#include "game/UI/Screens/FrontEndScreenClasses.h"
+#include "game/UI/Screens/InterstitialScreenClasses.h"
+#include "game/UI/Screens/ShopScreenClasses.h"
+#include "game/Vandrelle.h"
+
+namespace game {
+
+void RegisterGameClasses(rt::ClassRegistry& registry) {
+  RegisterAnimationClasses(registry);
+  RegisterFrontEndScreenClasses(registry);
+  RegisterInterstitialScreenClasses(registry);
+  RegisterShopClasses(registry);
+  Vandrelle::RegisterControllerClass(registry);
+}
+
+}  // namespace game
