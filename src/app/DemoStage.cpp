@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "game/Animation/ClipResource.h"
-#include "game/Animation/RegisterAnimationClasses.h"
 #include "game/Utils/FPSCounter.h"
 #include "game/Utils/GameSounds.h"
 #include "game/Utils/SoundManager.h"
@@ -66,7 +65,6 @@ DemoStage::~DemoStage() {
 void DemoStage::start(rt::Stage& stage) {
   stage_ = &stage;
   auto& runtime = rt::Runtime::current();
-  game::RegisterAnimationClasses(runtime.classes());
   game::RegisterGameSounds();
   auto& assets = runtime.assets();
 

@@ -14,6 +14,7 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   bool debugLog = false;
+  bool demo = false;
   std::optional<uint64_t> seed;
   std::optional<uint64_t> frames;
   std::optional<double> fps;

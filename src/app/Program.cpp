@@ -7,6 +7,8 @@
 
 #include "app/DemoStage.h"
 #include "app/StageRendering.h"
+#include "app/VandrelleGame.h"
+#include "game/GameClasses.h"
 #include "game/Services/GameServices.h"
 #include "game/Utils/SoundManager.h"
 #include "game/orvel/v1_0/client/OrvelClient.h"
@@ -99,8 +101,15 @@ std::filesystem::path Program::FindAssetsDir(const std::string& asked) {
 void Program::start() {
   if (started_) return;
   started_ = true;
-  assets_->loadAll();
-  game_ = std::make_unique<DemoStage>();
+  game::RegisterGameClasses(classes_);
+  // Headless runs load everything before the first frame, so that loading takes the same number of
+  // frames on every machine; in the window the preloader shows the loading as it goes.
+  if (options_.headless || options_.demo) assets_->loadAll();
+  if (options_.demo) {
+    game_ = std::make_unique<DemoStage>();
+  } else {
+    game_ = std::make_unique<VandrelleGame>();
+  }
   dump_.setContributor([this](nlohmann::json& d) {
     d["soundState"] = audio_->masterVolume() == 0 ? "Off" : "On";
     d["sounds"] = {{"loops", game::SoundManager::LoopCounters()},

@@ -67,7 +67,7 @@ TEST_F(CommandLine, StateDumpsOfTwoRunsAreIdentical) {
   std::ofstream(script) << "2 move 320 240\n5 down\n9 up\n12 key 81\n";
   auto dumpOf = [&](const std::string& name) {
     const fs::path state = dir / name;
-    const ProgramRun run = RunProgram(common() + " --seed 11 --frames 40 --input " + script.string() +
+    const ProgramRun run = RunProgram(common() + " --demo --seed 11 --frames 40 --input " + script.string() +
                                    " --state " + state.string(),
                                dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;

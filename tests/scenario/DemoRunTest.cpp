@@ -28,6 +28,7 @@ struct TempDir {
 Options HeadlessOptions(const TempDir& dir) {
   Options o;
   o.headless = true;
+  o.demo = true;
   o.seed = 7;
   o.dataDir = dir.path.string();
   o.assetsDir = VANDRELLE_TEST_ASSETS_DIR;

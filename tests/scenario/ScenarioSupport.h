@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "app/Program.h"
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+
+// A fresh data dir for one scenario, removed at the end.
+struct DataDir {
+  fs::path path = fs::temp_directory_path() / ("vandrelle-scenario-" + std::to_string(std::random_device{}()));
+  DataDir() { fs::create_directories(path); }
+  ~DataDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
+inline app::Options GameOptions(const DataDir& dir) {
+  app::Options o;
+  o.headless = true;
+  o.seed = 3;
+  o.dataDir = dir.path.string();
+  o.assetsDir = VANDRELLE_TEST_ASSETS_DIR;
+  return o;
+}
+
+// The button of that name (on that screen, when given) in a state dump, if it is on display.
+inline std::optional<nlohmann::json> FindButton(const nlohmann::json& dump, const std::string& name,
+                                                const std::string& screen = "") {
+  for (const auto& b : dump["buttons"]) {
+    if (b["name"] == name && (screen.empty() || b["screen"] == screen)) return b;
+  }
+  return std::nullopt;
+}
+
+// Clicks the middle of a button found in the dump, through the program's input path, and runs
+// a frame so the click lands.
+inline bool ClickButton(app::Program& program, const std::string& name,
+                        const std::string& screen = "") {
+  const auto button = FindButton(program.stateDump(), name, screen);
+  if (!button) return false;
+  const double x = (*button)["x"].get<double>() + (*button)["width"].get<double>() / 2;
+  const double y = (*button)["y"].get<double>() + (*button)["height"].get<double>() / 2;
+  program.queueInput({rt::InputEvent::Kind::Click, x, y, 0, {}});
+  program.step(1);
+  return true;
+}
+
+// Runs frames until the dump's screens end with `key` on top, at most `limit` frames.
+inline bool StepUntilScreen(app::Program& program, const std::string& key, int limit = 400) {
+  for (int i = 0; i < limit; ++i) {
+    const auto screens = program.stateDump()["screens"];
+    if (!screens.empty() && screens.back() == key) return true;
+    program.step(1);
+  }
+  return false;
+}
+
+}  // namespace scenario
