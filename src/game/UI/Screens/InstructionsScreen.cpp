@@ -6,34 +6,20 @@ namespace game {
 
 InstructionsScreen::InstructionsScreen(std::shared_ptr<const rt::Timeline> timeline)
     : Screen(std::move(timeline)) {
-  addedConnection_ = addEventListener(rt::EventType::AddedToStage,
-                                      [this](rt::Event& /*event*/) { onAddedToStage(); });
-  removedConnection_ =
-      addEventListener(rt::EventType::RemovedFromStage,
-                       [this](rt::Event& /*event*/) { buttonConnections_.clear(); });
+  buttons_.on("backbutton", [this](rt::Event& event) { onBackClicked(event); });
+  buttons_.on("playbutton", [this](rt::Event& event) { onPlayClicked(event); });
 }
 
 InstructionsScreen::~InstructionsScreen() = default;
 
-void InstructionsScreen::onAddedToStage() {
-  buttonConnections_.clear();
-  if (auto back = findDescendantByName("backbutton")) {
-    buttonConnections_ += back->addEventListener(
-        rt::EventType::Click, [this](rt::Event& event) { onBackClicked(event); });
-  }
-  if (auto play = findDescendantByName("playbutton")) {
-    buttonConnections_ += play->addEventListener(
-        rt::EventType::Click, [this](rt::Event& event) { onPlayClicked(event); });
-  }
-}
-
 void InstructionsScreen::onBackClicked(rt::Event& /*event*/) {
-  buttonConnections_.clear();
+  buttons_.detachAll();
   HideScreen();
 }
 
 void InstructionsScreen::onPlayClicked(rt::Event& /*event*/) {
-  buttonConnections_.clear();
+  // Hide first: the level then comes over the main menu, without a save or the continue screen.
+  buttons_.detachAll();
   HideScreen();
   Vandrelle::ShowLevelPlayScreen();
 }

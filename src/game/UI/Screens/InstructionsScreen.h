@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "game/UI/ButtonHandlers.h"
 #include "game/UI/Screen.h"
-#include "runtime/display/Connection.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Timeline.h"
 
@@ -20,10 +20,7 @@ class InstructionsScreen : public Screen {
   void onPlayClicked(rt::Event& event);
 
  private:
-  void onAddedToStage();
-  rt::ConnectionList buttonConnections_;
-  rt::Connection addedConnection_;
-  rt::Connection removedConnection_;
+  ButtonHandlers buttons_{*this};
 };
 
 }  // namespace game
