@@ -74,6 +74,8 @@ void SoundManager::SubtractSoundLoopPlay(const std::string& key, uint32_t count)
 
 void SoundManager::PlaySingle(const std::string& key, double multiplier) {
   if (key.empty()) return;
+  // Asked-for plays are reported even when the key is silent, so a run shows what it meant to play.
+  singlesPlayed().push_back(key);
   auto& dictionary = soundsDictionary();
   auto it = dictionary.find(key);
   if (it == dictionary.end()) return;
@@ -81,7 +83,6 @@ void SoundManager::PlaySingle(const std::string& key, double multiplier) {
   const double volume = std::min(entry.maxVolume, multiplier * entry.volumePerPlay);
   // Single plays keep no channel: they overlap each other and the key's loop.
   (void)rt::Runtime::current().audio().play(entry.sound, 1, volume);
-  singlesPlayed().push_back(key);
 }
 
 std::map<std::string, double> SoundManager::LoopCounters() {

@@ -52,7 +52,8 @@ class SoundManager {
   [[nodiscard]] static const SoundEntry* FindEntry(const std::string& key);
   // The keys whose loops have users now, with their counts (for the state dump).
   [[nodiscard]] static std::map<std::string, double> LoopCounters();
-  // The keys played once since the last call, in order, and forgets them.
+  // The keys asked to play once since the last call (registered or not), in order, and forgets
+  // them.
   static std::vector<std::string> TakeSinglesPlayed();
   // Forgets every entry without touching any audio output, whose channels may belong to a run
   // that is over; a fresh start for the next run in the same process.
