@@ -3,6 +3,7 @@
 #include "game/Animation/RegisterAnimationClasses.h"
 #include "game/UI/Screens/FrontEndScreenClasses.h"
 #include "game/UI/Screens/InterstitialScreenClasses.h"
+#include "game/UI/Screens/LevelPlayScreenClasses.h"
 #include "game/UI/Screens/ShopScreenClasses.h"
 #include "game/Vandrelle.h"
 
@@ -12,6 +13,7 @@ void RegisterGameClasses(rt::ClassRegistry& registry) {
   RegisterAnimationClasses(registry);
   RegisterFrontEndScreenClasses(registry);
   RegisterInterstitialScreenClasses(registry);
+  RegisterLevelPlayScreenClasses(registry);
   RegisterShopClasses(registry);
   Vandrelle::RegisterControllerClass(registry);
 }

@@ -28,7 +28,7 @@ const std::vector<std::string> kSoundsStillToMake = {
     "WaveChangeSound"};
 
 // Clip and screen classes the code names whose assets come with the table of a day.
-const std::vector<std::string> kClassesStillToMake = {"Level_Play_Screen"};
+const std::vector<std::string> kClassesStillToMake = {};
 
 TEST(AssetCheck, TheShippedAssetsHaveEverythingTheCodeMakes) {
   const AssetCheckReport report = CheckAssets(VANDRELLE_TEST_ASSETS_DIR,

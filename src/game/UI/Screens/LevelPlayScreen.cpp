@@ -1,0 +1,520 @@
+#include "game/UI/Screens/LevelPlayScreen.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "game/Entities/Chopsticks/ChopStick.h"
+#include "game/Entities/LevelData.h"
+#include "game/Entities/Pets/Pet.h"
+#include "game/Entities/PlayerData.h"
+#include "game/UI/Screens/LevelOverLoseScreen.h"
+#include "game/UI/Screens/LevelOverWinScreen.h"
+#include "game/UI/Widgets/CoinCounter.h"
+#include "game/Utils/FPSCounter.h"
+#include "game/Vandrelle.h"
+#include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
+#include "runtime/display/Button.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/display/TextLabel.h"
+#include "runtime/platform/DebugLog.h"
+
+namespace game {
+namespace {
+
+// The widgets that go up to the front layer, in their stacking order.
+constexpr std::array<const char*, 9> kFrontWidgets = {
+    "pausebutton", "mantistoken", "mantislevel", "turtletoken", "turtlelevel",
+    "frogtoken",   "froglevel",   "fishtoken",   "fishlevel",
+};
+
+struct PetDisplay {
+  const char* petType;
+  const char* token;
+  const char* label;
+};
+constexpr std::array<PetDisplay, 4> kPetDisplays = {{
+    {Pet::PETTYPE_MANTIS, "mantistoken", "mantislevel"},
+    {Pet::PETTYPE_TURTLE, "turtletoken", "turtlelevel"},
+    {Pet::PETTYPE_FROG, "frogtoken", "froglevel"},
+    {Pet::PETTYPE_FISH, "fishtoken", "fishlevel"},
+}};
+
+constexpr std::array<const char*, 4> kPetTypes = {Pet::PETTYPE_MANTIS, Pet::PETTYPE_TURTLE,
+                                                  Pet::PETTYPE_FROG, Pet::PETTYPE_FISH};
+constexpr std::array<const char*, 4> kSpecialStickTypes = {
+    ChopStick::STICKTYPE_SHOCKSTICK, ChopStick::STICKTYPE_BOOMSTICK,
+    ChopStick::STICKTYPE_STICKYSTICK, ChopStick::STICKTYPE_DIMMAKSTICK};
+
+struct StickKey {
+  int digit;
+  int keypad;
+  const char* stickType;
+};
+constexpr std::array<StickKey, 5> kStickKeys = {{
+    {rt::keys::kDigit1, rt::keys::kNumpad1, ChopStick::STICKTYPE_NORMAL},
+    {rt::keys::kDigit1 + 1, rt::keys::kNumpad1 + 1, ChopStick::STICKTYPE_SHOCKSTICK},
+    {rt::keys::kDigit1 + 2, rt::keys::kNumpad1 + 2, ChopStick::STICKTYPE_BOOMSTICK},
+    {rt::keys::kDigit1 + 3, rt::keys::kNumpad1 + 3, ChopStick::STICKTYPE_STICKYSTICK},
+    {rt::keys::kDigit1 + 4, rt::keys::kNumpad1 + 4, ChopStick::STICKTYPE_DIMMAKSTICK},
+}};
+
+// Where the frame-rate counter sits when shown over the table.
+constexpr double kFpsCounterY = 400;
+
+template <class List>
+bool Contains(const List& list, const std::string& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool Inside(const rt::Rect& box, double x, double y) {
+  return x >= box.left() && x < box.right() && y >= box.top() && y < box.top() + box.height;
+}
+
+std::shared_ptr<rt::DisplayObjectContainer> MakeLayer(const char* name) {
+  auto layer = std::make_shared<rt::DisplayObjectContainer>();
+  layer->setName(name);
+  return layer;
+}
+
+void SetText(const rt::DisplayObjectContainer& root, const std::string& name,
+             const std::string& text) {
+  if (auto* label = dynamic_cast<rt::TextLabel*>(root.findDescendantByName(name).get())) {
+    label->setText(text);
+  }
+}
+
+}  // namespace
+
+LevelPlayScreen::LevelPlayScreen(std::shared_ptr<const rt::Timeline> timeline)
+    : Screen(std::move(timeline)), currentStickType(ChopStick::STICKTYPE_NORMAL) {
+  soundKey = Vandrelle::SOUND_LEVEL_MUSIC;
+  shouldLoopSound = true;
+  const auto& services = rt::Runtime::current().services();
+  if (services.assets != nullptr) {
+    SetIncomingAnimation(services.assets->createAs<ClipResource>(TRANSITION_CLASS));
+  }
+  addedConnection_ = addEventListener(rt::EventType::AddedToStage,
+                                      [this](rt::Event& event) { onAddedToStage(event); });
+  removedConnection_ = addEventListener(rt::EventType::RemovedFromStage,
+                                        [this](rt::Event& event) { onRemovedFromStage(event); });
+  coinCounter = std::dynamic_pointer_cast<CoinCounter>(findDescendantByName("coincounter"));
+  MakeLayers();
+}
+
+LevelPlayScreen::~LevelPlayScreen() = default;
+
+// -------------------------------------------------------------------------------------------------
+// Construction.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::MakeLayers() {
+  fishLayer = MakeLayer("fishLayer");
+  bugLayer = MakeLayer("bugLayer");
+  frogLayer = MakeLayer("frogLayer");
+  petLayer = MakeLayer("petLayer");
+  mantisLayer = MakeLayer("mantisLayer");
+  frontUILayer = MakeLayer("frontUILayer");
+  cookieLayer = MakeLayer("cookieLayer");
+  narrativeLayer = MakeLayer("narrativeLayer");
+  captureLayer = MakeLayer("captureLayer");
+  for (const auto& layer : {fishLayer, bugLayer, frogLayer, petLayer, mantisLayer, frontUILayer,
+                            cookieLayer, narrativeLayer, captureLayer}) {
+    addChild(layer);
+  }
+  MoveWidgetsToFrontLayer();
+  MakePressCatcher();
+}
+
+void LevelPlayScreen::MoveWidgetsToFrontLayer() {
+  for (const char* name : kFrontWidgets) {
+    auto widget = findDescendantByName(name);
+    if (!widget || widget->parent() == nullptr) continue;
+    // Moved as it stands: the layers lie at the screen's origin, so it keeps its place.
+    widget->parent()->removeChild(widget.get());
+    frontUILayer->addChild(widget);
+  }
+  // The tokens show one frame each, chosen by the pets' states: they never play by themselves.
+  for (const PetDisplay& display : kPetDisplays) {
+    if (auto* token =
+            dynamic_cast<ClipResource*>(frontUILayer->getChildByName(display.token).get())) {
+      token->shouldAutoPlay = false;
+      token->gotoAndStop(static_cast<int>(Pet::PET_TOKEN_UNOWNED_FRAME));
+    }
+  }
+  pauseButton = std::dynamic_pointer_cast<rt::Button>(frontUILayer->getChildByName("pausebutton"));
+}
+
+void LevelPlayScreen::MakePressCatcher() {
+  // Invisible, yet the pointer hits them: presses anywhere in the two zones reach the screen
+  // whatever is drawn there.
+  for (const rt::Rect& zone : {CaptureBoundBox, CookieBreakBoundBox}) {
+    auto catcher = std::make_shared<rt::Shape>();
+    catcher->graphics().beginFill(0x000000, 0);
+    catcher->graphics().drawRect(zone.x, zone.y, zone.width, zone.height);
+    catcher->graphics().endFill();
+    captureLayer->addChild(catcher);
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// Showing.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::ShowScreen(rt::DisplayObjectContainer& parent) {
+  if (const LevelData* day = Vandrelle::GetCurrentLevelData(); day && incomingAnimation) {
+    SetText(*incomingAnimation, "titlebox", day->levelTitle);
+    SetText(*incomingAnimation, "hintbox", day->levelHint);
+    SetText(*incomingAnimation, "daynumber", day->levelName);
+    if (auto header = incomingAnimation->findDescendantByName("hintheader")) {
+      header->setVisible(day->showHintHeader);
+    }
+    SetText(*incomingAnimation, "daydisplay", day->levelName);
+  }
+  Screen::ShowScreen(parent);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Set-up and tear-down.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::onAddedToStage(rt::Event& /*event*/) {
+  // The narrative layer keeps what the controller put there.
+  for (const auto& layer : {bugLayer, petLayer, frogLayer, fishLayer, mantisLayer, cookieLayer}) {
+    layer->removeChildren();
+  }
+  const LevelData* day = Vandrelle::GetCurrentLevelData();
+  levelData = day != nullptr ? std::make_shared<LevelData>(*day) : nullptr;
+  MakeWorkingPlayerData();
+  AddStartInventory();
+
+  allPets = Registry();
+  allBugs = Registry();
+  allCookies = Registry();
+  allCoins = Registry();
+
+  ResetInput();
+  frameTick = Tick();
+
+  PlacePets();
+  UpdatePetLevelDisplay();
+  LoadArmAndBandolier();
+  if (levelData) PickStick(levelData->levelStartStickSelection);
+  if (coinCounter) coinCounter->SetCoins(playerData->GetCurrentCoins());
+  if (levelData) SetLabel("daydisplay", levelData->levelName);
+  StartDayClock();
+  isPaused = false;
+
+  addedConnection_.disconnect();
+  ListenWhileRunning();
+  frameTick.Reset();
+}
+
+void LevelPlayScreen::onRemovedFromStage(rt::Event& /*event*/) {
+  StopListeningWhileRunning();
+  pauseClickConnection_.disconnect();
+  addedConnection_ = addEventListener(rt::EventType::AddedToStage,
+                                      [this](rt::Event& event) { onAddedToStage(event); });
+}
+
+void LevelPlayScreen::MakeWorkingPlayerData() {
+  // The day works on its own copy, with its own sticks and pets: the game's record changes only
+  // when the day-won screen takes the copy over.
+  playerData = std::make_shared<PlayerData>();
+  if (Vandrelle::playerData) playerData->UpdatePlayerData(*Vandrelle::playerData);
+  playerData->ResetLevelStats();
+}
+
+void LevelPlayScreen::AddStartInventory() {
+  if (!levelData) return;
+  for (const std::string& entry : levelData->levelStartInventoryAdditions) {
+    if (Contains(kPetTypes, entry)) {
+      playerData->addPetType(entry);
+    } else if (Contains(kSpecialStickTypes, entry)) {
+      playerData->addStickType(entry);
+    }
+  }
+}
+
+void LevelPlayScreen::ResetInput() {
+  mouseIsDown = false;
+  mouseClicked = false;
+  isBreaking = false;
+  hasBroken = false;
+  isCapturing = false;
+  HandPoint = {IdleHandX, IdleHandY};
+}
+
+void LevelPlayScreen::ListenWhileRunning() {
+  StopListeningWhileRunning();
+  pressConnection_ = captureLayer->addEventListener(
+      rt::EventType::MouseDown, [this](rt::Event& event) { onMouseDown(event); });
+  releaseConnection_ =
+      addEventListener(rt::EventType::MouseUp, [this](rt::Event& event) { onMouseUp(event); });
+  frameConnection_ = addEventListener(rt::EventType::EnterFrame,
+                                      [this](rt::Event& event) { onEnterFrame(event); });
+  ListenForKeys();
+  if (pauseButton) {
+    pauseClickConnection_ = pauseButton->addEventListener(
+        rt::EventType::Click, [this](rt::Event& event) { onPauseButtonClick(event); });
+  }
+}
+
+void LevelPlayScreen::StopListeningWhileRunning() {
+  pressConnection_.disconnect();
+  releaseConnection_.disconnect();
+  frameConnection_.disconnect();
+  keyConnection_.disconnect();
+}
+
+void LevelPlayScreen::ListenForKeys() {
+  keyConnection_.disconnect();
+  if (rt::Stage* stage = this->stage()) {
+    keyConnection_ =
+        stage->addEventListener(rt::EventType::KeyUp, [this](rt::Event& event) { onKeyUp(event); });
+  }
+}
+
+// -------------------------------------------------------------------------------------------------
+// The frame loop.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::onEnterFrame(rt::Event& /*event*/) {
+  if (isPaused) return;
+  TickWaveTimer();
+
+  rt::Stage* stage = this->stage();
+  // Key releases go on arriving after a button took the focus.
+  if (stage != nullptr) stage->setFocus(stage->shared_from_this());
+  // Measured, but nothing moves by it: every step is per frame.
+  frameTick.getFtime();
+
+  const rt::Point pointer = stage != nullptr ? stage->pointer() : rt::Point{};
+  const rt::Point clamped{
+      std::clamp(pointer.x, CaptureBoundBox.left(), CaptureBoundBox.right()),
+      std::clamp(pointer.y, CaptureBoundBox.top(), CaptureBoundBox.top() + CaptureBoundBox.height)};
+
+  std::string stickState = ChopStick::STICKSTATE_IDLE;
+  if (!isCapturing && !isBreaking) HandPoint = {IdleHandX, IdleHandY};
+  if (mouseIsDown) {
+    if (isCapturing) {
+      HandPoint = clamped;
+      stickState = ChopStick::STICKSTATE_CAPTURE;
+      // The stick acts where the pointer really is; only the hand is kept in the zone.
+      WorkStickOnBugs(pointer.x, pointer.y);
+    } else if (isBreaking) {
+      stickState = ChopStick::STICKSTATE_BREAK;
+      if (!hasBroken) {
+        HandPoint = {pointer.x, BreakHandY};
+        hasBroken = true;
+        StrikeTable(pointer.x);
+      }
+    }
+    mouseClicked = false;
+  }
+
+  const std::size_t petsAlive = TickPets();
+  TickBugs();
+  TickCookies();
+  TickCoins();
+  PlaceArm(stickState);
+  UpdateMeter();
+
+  // A loss is tested first: a day whose time runs out as its last pet dies is lost.
+  if (IsDayLost(petsAlive)) {
+    onLoseLevel();
+    return;
+  }
+  if (IsLevelTimeOver()) onWinLevel();
+}
+
+std::size_t LevelPlayScreen::TickPets() {
+  std::size_t alive = 0;
+  allPets.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& pet) {
+    // The pet's own frame step goes here; it may re-tag the pet as it dies.
+    if (allPets.Has(pet, TAG_MOVING)) ++alive;
+  });
+  return alive;
+}
+
+bool LevelPlayScreen::IsDayLost(std::size_t /*petsAlive*/) const {
+  // No pet walks the table yet, so the count is always zero; the day cannot be lost by it until
+  // the pets are placed at set-up.
+  return false;
+}
+
+void LevelPlayScreen::StartDayClock() {
+  double lengthMs = 0;
+  if (levelData) {
+    for (const LevelBugWave& wave : levelData->levelBugWaves) lengthMs += wave.durationMS;
+  }
+  dayTimer = Timer(lengthMs);
+  // A day without data never ends by itself.
+  if (levelData) dayTimer.StartAndReset();
+}
+
+void LevelPlayScreen::TickWaveTimer() {
+  dayTimer.onTick();
+}
+
+bool LevelPlayScreen::IsLevelTimeOver() const {
+  return dayTimer.hasLapsed();
+}
+
+void LevelPlayScreen::PlacePets() {}
+void LevelPlayScreen::LoadArmAndBandolier() {}
+void LevelPlayScreen::PickStick(const std::string& /*stickType*/) {}
+void LevelPlayScreen::WorkStickOnBugs(double /*x*/, double /*y*/) {}
+void LevelPlayScreen::StrikeTable(double /*x*/) {}
+void LevelPlayScreen::TickBugs() {}
+void LevelPlayScreen::TickCookies() {}
+void LevelPlayScreen::TickCoins() {}
+void LevelPlayScreen::PlaceArm(const std::string& /*stickState*/) {}
+void LevelPlayScreen::UpdateMeter() {}
+void LevelPlayScreen::ReleaseHand() {}
+void LevelPlayScreen::StopTableAnimations() {}
+void LevelPlayScreen::PlayTableAnimations() {}
+void LevelPlayScreen::ForgetPetsThatDied() {}
+
+// -------------------------------------------------------------------------------------------------
+// Input.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::onMouseDown(rt::Event& event) {
+  // A bug still held from an earlier press is thrown first.
+  ReleaseHand();
+  mouseIsDown = true;
+  mouseClicked = true;
+  if (Inside(CookieBreakBoundBox, event.stageX, event.stageY)) {
+    isBreaking = true;
+  } else {
+    isCapturing = true;
+  }
+}
+
+void LevelPlayScreen::onMouseUp(rt::Event& /*event*/) {
+  mouseIsDown = false;
+  mouseClicked = false;
+  isBreaking = false;
+  isCapturing = false;
+  hasBroken = false;
+  ReleaseHand();
+}
+
+void LevelPlayScreen::onKeyUp(rt::Event& event) {
+  if (isPaused) return;
+  switch (event.keyCode) {
+    case rt::keys::kEscape:
+      onPauseLevel();
+      return;
+    case rt::keys::kQ:
+      if (rt::Stage* stage = this->stage()) Vandrelle::ToggleQuality(*stage);
+      return;
+    case rt::keys::kF:
+      ToggleFpsCounter();
+      return;
+    default:
+      break;
+  }
+  for (const StickKey& key : kStickKeys) {
+    if (event.keyCode == key.digit || event.keyCode == key.keypad) PickStick(key.stickType);
+  }
+}
+
+void LevelPlayScreen::onPauseButtonClick(rt::Event& /*event*/) {
+  onPauseLevel();
+}
+
+void LevelPlayScreen::ToggleFpsCounter() {
+  const auto& counter = Vandrelle::fpsCounter();
+  if (!counter) return;
+  if (counter->parent() == this) {
+    removeChild(counter.get());
+    return;
+  }
+  counter->setY(kFpsCounterY);
+  addChild(counter);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Pause and resume.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::onPauseLevel() {
+  PauseEngine();
+  Vandrelle::ShowLevelPauseScreen();
+}
+
+void LevelPlayScreen::onUnPauseLevel() {
+  Vandrelle::HideLevelPauseScreen();
+  UnPauseEngine();
+}
+
+void LevelPlayScreen::PauseEngine() {
+  isPaused = true;
+  dayTimer.Stop();
+  StopTableAnimations();
+  keyConnection_.disconnect();
+}
+
+void LevelPlayScreen::UnPauseEngine() {
+  isPaused = false;
+  // The paused time is not counted.
+  dayTimer.Start();
+  PlayTableAnimations();
+  ListenForKeys();
+}
+
+// -------------------------------------------------------------------------------------------------
+// The end of the day.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::onWinLevel() {
+  rt::Runtime::current().log().write("WIN");
+  PauseEngine();
+  StopListeningWhileRunning();
+  ForgetPetsThatDied();
+  // The day-won screen scores the day and takes the copy into the game's record.
+  LevelOverWinScreen::playerData = playerData;
+  Vandrelle::ShowLevelOverWinScreen();
+}
+
+void LevelPlayScreen::onLoseLevel() {
+  rt::Runtime::current().log().write("LOSE");
+  // The listeners stay; the paused frame loop does nothing.
+  PauseEngine();
+  // Only shown: a retry starts again from the record saved before the day.
+  LevelOverLoseScreen::playerData = playerData;
+  Vandrelle::ShowLevelOverLoseScreen();
+}
+
+// -------------------------------------------------------------------------------------------------
+// Pet tokens and labels.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::UpdatePetLevelDisplay() {
+  for (const PetDisplay& display : kPetDisplays) {
+    SetLabel(display.label, "-");
+    if (auto* token = dynamic_cast<rt::Clip*>(findDescendantByName(display.token).get())) {
+      token->gotoAndStop(static_cast<int>(Pet::PET_TOKEN_UNOWNED_FRAME));
+    }
+  }
+  if (!playerData) return;
+  for (const PetDisplay& display : kPetDisplays) {
+    if (!playerData->petInventory.contains(display.petType)) continue;
+    const int32_t level = playerData->getPetLevel(display.petType);
+    SetLabel(display.label, level == 0 ? "-" : std::to_string(level));
+    if (auto* token = dynamic_cast<rt::Clip*>(findDescendantByName(display.token).get())) {
+      token->gotoAndStop(static_cast<int>(playerData->getPetTokenFrame(display.petType)));
+    }
+  }
+}
+
+void LevelPlayScreen::SetLabel(const std::string& name, const std::string& text) const {
+  SetText(*this, name, text);
+}
+
+}  // namespace game

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "game/UI/Screen.h"
+#include "game/UI/Screens/LevelPauseScreen.h"
+#include "game/Utils/TaggedDictionary.h"
+#include "game/Utils/Tick.h"
+#include "game/Utils/Timer.h"
+#include "runtime/display/Connection.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Event.h"
+#include "runtime/display/Geometry2D.h"
+#include "runtime/display/Timeline.h"
+
+namespace rt {
+class Button;
+class Shape;
+}  // namespace rt
+
+namespace game {
+
+class CoinCounter;
+class LevelData;
+class PlayerData;
+
+// The screen on which one day is played: the table seen from the trainee's seat, with its two
+// windows, the pets along the table's edge, the cookies and coins on it and the arm with the
+// sticks. It keeps the registries of everything on the table, sets a day up from a working copy of
+// the player's record, runs the frame loop, turns presses and keys into stick actions and pausing,
+// and ends the day with a win or a loss that hands the working copy to the day-over screens.
+//
+// The table's inhabitants (bugs, pets, cookies, coins), the wave timer, the arm, the bandolier and
+// the meter plug into the named steps of the frame loop and the set-up; until they exist those
+// steps do nothing and the day lasts as long as its waves together, measured by a clock that pauses
+// with the engine.
+class LevelPlayScreen : public Screen, public PausableLevel {
+ public:
+  static constexpr const char* ASSET_CLASS = "Level_Play_Screen";
+  static constexpr const char* TRANSITION_CLASS = "Day_Transition";
+
+  // Pixels per frame added to the downward speed of everything that falls.
+  static constexpr double GRAVITY = 5;
+  // The two windows where bugs appear and to which fleeing bugs return.
+  static constexpr rt::Rect WindowLeftBoundBox{77, 27, 203, 203};
+  static constexpr rt::Rect WindowRightBoundBox{450, 27, 110, 203};
+  // Where live bugs fly.
+  static constexpr rt::Rect BugAliveBoundBox{80, 20, 480, 340};
+  // Where thrown and falling bugs bounce; its bottom (428) is the table line for dead bugs.
+  static constexpr rt::Rect BugDeadBoundBox{40, -1200, 520, 1628};
+  // The line along which pets walk.
+  static constexpr rt::Rect PetAliveBoundBox{40, 410, 540, 0};
+  // Where cookies and coins bounce.
+  static constexpr rt::Rect PoopFallingBoundBox{40, -1200, 520, 1660};
+  // Its bottom (460) is the table line on which cookies and coins rest.
+  static constexpr rt::Rect PoopSettledBoundBox{40, 400, 520, 60};
+  // Presses here work a stick on bugs; the hand is clamped into it.
+  static constexpr rt::Rect CaptureBoundBox{0, 0, 560, 360};
+  // Presses here strike the table to break a cookie.
+  static constexpr rt::Rect CookieBreakBoundBox{0, 360, 580, 120};
+  // Where the hand rests when no press is active.
+  static constexpr double IdleHandX = 350;
+  static constexpr double IdleHandY = 300;
+  // The hand's height when it strikes the table.
+  static constexpr double BreakHandY = 400;
+  // From the hand point to a bug held between the sticks.
+  static constexpr double CaptureHandXOffset = 8.2;
+  static constexpr double CaptureHandYOffset = -26.5;
+
+  // Registry tags shared by the table's inhabitants.
+  static constexpr const char* TAG_MOVING = "moving";
+  static constexpr const char* TAG_DEAD_ON_TABLE = "deadontable";
+  static constexpr const char* TAG_FALLING = "falling";
+  static constexpr const char* TAG_BREAKING = "breaking";
+
+  // Everything on the table is a display object of one of the layers.
+  using Registry = TaggedDictionary<rt::DisplayObject>;
+
+  explicit LevelPlayScreen(std::shared_ptr<const rt::Timeline> timeline = nullptr);
+  ~LevelPlayScreen() override;
+
+  // Fills the day transition with the current day's texts, then shows the screen; the screen
+  // joins the display, and the day begins, when the transition has played.
+  void ShowScreen(rt::DisplayObjectContainer& parent) override;
+
+  void onAddedToStage(rt::Event& event);
+  void onRemovedFromStage(rt::Event& event);
+  void onEnterFrame(rt::Event& event);
+  void onMouseDown(rt::Event& event);
+  void onMouseUp(rt::Event& event);
+  void onKeyUp(rt::Event& event);
+  void onPauseButtonClick(rt::Event& event);
+
+  void onPauseLevel();
+  void onUnPauseLevel() override;
+  void PauseEngine();
+  void UnPauseEngine();
+
+  // The ends of the day: each pauses the table and hands the working copy to its day-over screen.
+  void onWinLevel();
+  void onLoseLevel();
+
+  // Every label shows "-" and every token "not owned", then each owned pet its level and state.
+  void UpdatePetLevelDisplay();
+
+  [[nodiscard]] bool IsPaused() const { return isPaused; }
+  [[nodiscard]] const std::shared_ptr<PlayerData>& WorkingPlayerData() const { return playerData; }
+  [[nodiscard]] const std::shared_ptr<LevelData>& CurrentLevelData() const { return levelData; }
+  // The day's clock, which stands in for the wave timer's: read-only, for the table's tests.
+  [[nodiscard]] const Timer& DayTimer() const { return dayTimer; }
+  [[nodiscard]] const rt::Point& GetHandPoint() const { return HandPoint; }
+
+  Registry allBugs;
+  Registry allPets;
+  Registry allCookies;
+  Registry allCoins;
+
+  // The stick type in hand; the bandolier sets it.
+  std::string currentStickType;
+
+  // The layers over the asset's content, bottom to top. The controller puts narratives on
+  // narrativeLayer.
+  std::shared_ptr<rt::DisplayObjectContainer> fishLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> bugLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> frogLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> petLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> mantisLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> frontUILayer;
+  std::shared_ptr<rt::DisplayObjectContainer> cookieLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> narrativeLayer;
+  std::shared_ptr<rt::DisplayObjectContainer> captureLayer;
+
+ private:
+  // Construction.
+  void MakeLayers();
+  void MoveWidgetsToFrontLayer();
+  void MakePressCatcher();
+
+  // Set-up steps.
+  void MakeWorkingPlayerData();
+  void AddStartInventory();
+  void ResetInput();
+  void ListenWhileRunning();
+  void StopListeningWhileRunning();
+  void ListenForKeys();
+
+  // Steps that the table's inhabitants and instruments fill in; they do nothing yet.
+  void PlacePets();                              // every owned pet onto the table
+  void LoadArmAndBandolier();                    // the sticks into the arm and the bandolier
+  void PickStick(const std::string& stickType);  // the bandolier's choice of stick
+  void WorkStickOnBugs(double x, double y);      // the hand's click or hold, then its fuel
+  void StrikeTable(double x);                    // breaks the nearest unbroken cookie
+  void TickBugs();                               // every bug's frame step
+  void TickCookies();                            // falling, then breaking cookies
+  void TickCoins();                              // every coin particle
+  void PlaceArm(const std::string& stickState);  // the arm reaches for HandPoint
+  void UpdateMeter();                            // the fuel of the stick in hand
+  void ReleaseHand();                            // throws any bug still held
+  void StopTableAnimations();                    // pets' and bugs' animations and timers
+  void PlayTableAnimations();                    // the same, run again
+  void ForgetPetsThatDied();                     // dead pets leave the working record
+
+  // The day's clock: started with the day's length, ticked first in each frame.
+  void StartDayClock();
+  void TickWaveTimer();
+  [[nodiscard]] bool IsLevelTimeOver() const;
+
+  // Every pet's frame step; returns how many are alive on the table afterwards.
+  std::size_t TickPets();
+  // The loss test: no pet is alive. It waits for the pets to walk the table.
+  [[nodiscard]] bool IsDayLost(std::size_t petsAlive) const;
+
+  void ToggleFpsCounter();
+  void SetLabel(const std::string& name, const std::string& text) const;
+
+  std::shared_ptr<PlayerData> playerData;
+  std::shared_ptr<LevelData> levelData;
+  std::shared_ptr<rt::Button> pauseButton;
+  std::shared_ptr<CoinCounter> coinCounter;
+
+  rt::Point HandPoint{IdleHandX, IdleHandY};
+  bool mouseIsDown = false;
+  bool mouseClicked = false;
+  bool isCapturing = false;
+  bool isBreaking = false;
+  bool hasBroken = false;
+  bool isPaused = false;
+  Tick frameTick;
+  Timer dayTimer;
+
+  rt::Connection addedConnection_;
+  rt::Connection removedConnection_;
+  rt::Connection pressConnection_;
+  rt::Connection releaseConnection_;
+  rt::Connection frameConnection_;
+  rt::Connection keyConnection_;
+  rt::Connection pauseClickConnection_;
+};
+
+}  // namespace game

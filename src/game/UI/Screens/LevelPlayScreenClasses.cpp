@@ -1,0 +1,17 @@
+#include "game/UI/Screens/LevelPlayScreenClasses.h"
+
+#include <memory>
+#include <utility>
+
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "runtime/assets/ClassRegistry.h"
+
+namespace game {
+
+void RegisterLevelPlayScreenClasses(rt::ClassRegistry& registry) {
+  registry.registerClipClass("LevelPlayScreen", [](std::shared_ptr<const rt::Timeline> timeline) {
+    return std::make_shared<LevelPlayScreen>(std::move(timeline));
+  });
+}
+
+}  // namespace game
