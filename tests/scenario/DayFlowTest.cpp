@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ScenarioSupport.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/Vandrelle.h"
+#include "runtime/display/TextLabel.h"
+
+namespace scenario {
+namespace {
+
+// From a first start to day 1 on the table, through the menus.
+void StartDayOne(app::Program& program) {
+  program.start();
+  ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+  ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
+  ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
+}
+
+// The text of a label anywhere under the controller (the day transition plays there).
+std::string LabelText(const std::string& name) {
+  if (game::Vandrelle::instance == nullptr) return {};
+  auto label = std::dynamic_pointer_cast<rt::TextLabel>(
+      game::Vandrelle::instance->findDescendantByName(name));
+  return label ? label->text() : std::string();
+}
+
+TEST(DayFlow, PlayStartsDayOneWithItsTransition) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  program.start();
+  ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+  ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
+  // The transition plays before the table joins the display.
+  auto dump = program.stateDump();
+  EXPECT_EQ(dump["screens"], nlohmann::json::array()) << dump["screens"].dump();
+  EXPECT_EQ(LabelText("titlebox"), "Slow But Steady.");
+  EXPECT_FALSE(LabelText("hintbox").empty());
+  ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
+  dump = program.stateDump();
+  EXPECT_EQ(dump["stateText"], "L0S0|C15|LC15|TC15|LS0|TS0|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0");
+  EXPECT_EQ(dump["saved"], dump["playerData"]) << "a day starts from a save";
+  EXPECT_FALSE(dump["sounds"]["loops"].contains("mainmenumusic")) << "the menu music stopped";
+}
+
+TEST(DayFlow, PauseResumeRestartAndQuit) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  StartDayOne(program);
+  program.queueInput({rt::InputEvent::Kind::KeyUp, 0, 0, rt::keys::kEscape, {}});
+  program.step(1);
+  EXPECT_EQ(program.stateDump()["screens"],
+            nlohmann::json::array({"levelplayscreen", "levelpausescreen"}));
+  program.queueInput({rt::InputEvent::Kind::KeyUp, 0, 0, rt::keys::kEscape, {}});
+  program.step(1);
+  EXPECT_EQ(program.stateDump()["screens"], nlohmann::json::array({"levelplayscreen"}));
+
+  ASSERT_TRUE(ClickButton(program, "pausebutton", "levelplayscreen"));
+  ASSERT_TRUE(ClickButton(program, "resumebutton", "levelpausescreen"));
+  EXPECT_EQ(program.stateDump()["screens"], nlohmann::json::array({"levelplayscreen"}));
+
+  ASSERT_TRUE(ClickButton(program, "pausebutton", "levelplayscreen"));
+  ASSERT_TRUE(ClickButton(program, "restartlevelbutton", "levelpausescreen"));
+  ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200)) << "the day starts again";
+
+  ASSERT_TRUE(ClickButton(program, "pausebutton", "levelplayscreen"));
+  ASSERT_TRUE(ClickButton(program, "quitbutton", "levelpausescreen"));
+  EXPECT_EQ(program.stateDump()["screens"], nlohmann::json::array({"mainmenuscreen"}));
+}
+
+TEST(DayFlow, AWonDayLeadsToTheShopAndItsCoinsAreCommitted) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  StartDayOne(program);
+  // Until bugs and pets walk the table, day 1 is won when its waves' time has run out.
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 200));
+  const auto dump = program.stateDump();
+  EXPECT_EQ(dump["screens"], nlohmann::json::array({"levelplayscreen", "leveloverwinscreen"}));
+  EXPECT_EQ(dump["playerData"]["currentLevelIndex"], 0);
+  ASSERT_TRUE(ClickButton(program, "continuebutton", "leveloverwinscreen"));
+  ASSERT_TRUE(StepUntilScreen(program, "shopscreen", 50));
+  const auto atShop = program.stateDump();
+  EXPECT_EQ(atShop["playerData"]["atShop"], true);
+  EXPECT_EQ(atShop["saved"], atShop["playerData"]) << "entering the shop saves";
+}
+
+TEST(DayFlow, ALostDayLeavesTheSavedRecordAndRetries) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  StartDayOne(program);
+  const auto before = program.stateDump()["saved"];
+  // No pet can die yet on the shell of the table, so the loss is called as the table will.
+  auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(
+      game::Vandrelle::screens[game::Vandrelle::LEVEL_PLAY_SCREEN]);
+  ASSERT_TRUE(level);
+  level->onLoseLevel();
+  program.step(1);
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverlosescreen", 50));
+  EXPECT_EQ(program.stateDump()["saved"], before);
+  ASSERT_TRUE(ClickButton(program, "retrybutton", "leveloverlosescreen"));
+  ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
+  EXPECT_EQ(program.stateDump()["playerData"], before);
+}
+
+TEST(DayFlow, SubmittingTheScoreShowsTheLeaderboardThenTheMenu) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  StartDayOne(program);
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 200));
+  const auto submit = FindButton(program.stateDump(), "submitscorebutton")
+                          ? std::string("submitscorebutton")
+                          : std::string("submitandquitbutton");
+  ASSERT_TRUE(ClickButton(program, submit));
+  // The leaderboard overlay: type a name, save it, close it.
+  program.queueInput({rt::InputEvent::Kind::Text, 0, 0, 0, "Kiri"});
+  program.step(1);
+  ASSERT_TRUE(ClickButton(program, "submitbutton")) << program.stateDump()["buttons"].dump();
+  ASSERT_TRUE(ClickButton(program, "closebutton"));
+  ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen", 10));
+  EXPECT_EQ(program.stateDump()["stateText"],
+            "L0S0|C15|LC15|TC15|LS0|TS0|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0")
+      << "a submitted game starts a new record";
+}
+
+}  // namespace
+}  // namespace scenario
