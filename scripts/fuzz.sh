@@ -11,5 +11,14 @@ cmake --build build-fuzz --target fuzz_player_data -j"$(nproc)"
 mkdir -p build-fuzz/corpus/player_data build-fuzz/findings
 # Start from real records: a new game and the test fixtures.
 cp tests/fixtures/fuzz/player_data/* build-fuzz/corpus/player_data/ 2>/dev/null || true
-./build-fuzz/tests/fuzz/fuzz_player_data -max_total_time="$seconds" -max_len=65536 \
-  -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus/player_data
+# The fuzzer's running commentary goes to a log; its summary (or the finding) is printed.
+log=build-fuzz/fuzz_player_data.log
+if ./build-fuzz/tests/fuzz/fuzz_player_data -max_total_time="$seconds" -max_len=65536 \
+  -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus/player_data >"$log" 2>&1; then
+  grep -E "^Done [0-9]+ runs" "$log" || tail -n 3 "$log"
+  echo "fuzz_player_data: no finding in ${seconds} s"
+else
+  tail -n 60 "$log"
+  echo "fuzz_player_data: FINDING, input in build-fuzz/findings/"
+  exit 1
+fi
