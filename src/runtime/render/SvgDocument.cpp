@@ -22,9 +22,8 @@ class RsvgDocument final : public SvgDocument {
   std::shared_ptr<const VectorArt> part(const std::string& id, Point pivot) override {
     const auto key = std::make_tuple(id, pivot.x, pivot.y);
     if (auto it = parts_.find(key); it != parts_.end()) return it->second;
-    const std::optional<SvgSource::Placement> placed = source_->locate(id);
-    if (!placed) return nullptr;
-    auto made = std::make_shared<const SvgPart>(source_, id, placed->layer, pivot, placed->ink);
+    if (!source_->hasElement(id)) return nullptr;
+    auto made = std::make_shared<const SvgPart>(source_, id, pivot);
     parts_.emplace(key, made);
     return made;
   }

@@ -15,17 +15,32 @@ uint64_t NextArtId() {
   return next++;
 }
 
-SvgPart::SvgPart(std::shared_ptr<const SvgSource> source, std::string id, std::string layer,
-                 Point pivot, Rect ink)
+SvgPart::SvgPart(std::shared_ptr<SvgSource> source, std::string id, Point pivot)
     : source_(std::move(source)),
       id_(std::move(id)),
-      layer_(std::move(layer)),
       name_(source_->file().filename().string() + "#" + id_),
       pivot_(pivot),
-      bounds_{ink.x - pivot.x, ink.y - pivot.y, ink.width, ink.height},
       artId_(NextArtId()) {}
 
+void SvgPart::place() const {
+  if (placed_) return;
+  placed_ = true;
+  // A part whose element draws nothing has empty bounds and is never drawn.
+  if (const auto placement = source_->locate(id_)) {
+    layer_ = placement->layer;
+    const Rect& ink = placement->ink;
+    bounds_ = {ink.x - pivot_.x, ink.y - pivot_.y, ink.width, ink.height};
+  }
+}
+
+Rect SvgPart::bounds() const {
+  place();
+  return bounds_;
+}
+
 void SvgPart::draw(cairo_t* cr, StageQuality quality) const {
+  place();
+  if (layer_.empty()) return;
   cairo_translate(cr, -pivot_.x, -pivot_.y);
   source_->render(cr, layer_, quality == StageQuality::Low);
   cairo_translate(cr, pivot_.x, pivot_.y);
@@ -33,6 +48,7 @@ void SvgPart::draw(cairo_t* cr, StageQuality quality) const {
 
 void SvgPart::buildMask() const {
   maskBuilt_ = true;
+  place();
   if (bounds_.isEmpty()) return;
   maskX_ = static_cast<int>(std::floor(bounds_.left()));
   maskY_ = static_cast<int>(std::floor(bounds_.top()));
@@ -57,7 +73,7 @@ void SvgPart::buildMask() const {
 }
 
 bool SvgPart::containsPoint(Point local) const {
-  if (!bounds_.contains(local)) return false;
+  if (!bounds().contains(local)) return false;
   if (!maskBuilt_) buildMask();
   if (mask_.empty()) return false;
   const int x = static_cast<int>(std::floor(local.x)) - maskX_;

@@ -12,15 +12,15 @@ namespace rt {
 class SvgSource;
 
 // One part of an SVG file (an element with an id), with a pivot of the file's user units as its
-// origin. Its bounds are the element's ink rectangle. Hit tests read a mask of the part's own
-// pixels at scale 1, drawn on the first test.
+// origin. Its bounds are the element's ink rectangle. Where the part lies is worked out on first
+// use, not when it is made: finding it draws it, and the asset library makes every part of the
+// game while it loads. Hit tests read a mask of the part's own pixels at scale 1, drawn on the
+// first test.
 class SvgPart : public DrawableArt {
  public:
-  // `layer` is what the source draws for the element (see SvgSource::locate).
-  SvgPart(std::shared_ptr<const SvgSource> source, std::string id, std::string layer, Point pivot,
-          Rect ink);
+  SvgPart(std::shared_ptr<SvgSource> source, std::string id, Point pivot);
 
-  [[nodiscard]] Rect bounds() const override { return bounds_; }
+  [[nodiscard]] Rect bounds() const override;
   [[nodiscard]] bool containsPoint(Point local) const override;
   [[nodiscard]] uint64_t artId() const override { return artId_; }
   [[nodiscard]] const std::string& artName() const override { return name_; }
@@ -31,14 +31,17 @@ class SvgPart : public DrawableArt {
 
  private:
   void buildMask() const;
+  void place() const;
 
-  std::shared_ptr<const SvgSource> source_;
+  std::shared_ptr<SvgSource> source_;
   std::string id_;
-  std::string layer_;
   std::string name_;
   Point pivot_;
-  Rect bounds_;
   uint64_t artId_;
+  // What the source draws for the element (see SvgSource::locate) and where; set by place().
+  mutable bool placed_ = false;
+  mutable std::string layer_;
+  mutable Rect bounds_;
   mutable bool maskBuilt_ = false;
   mutable int maskX_ = 0, maskY_ = 0, maskW_ = 0, maskH_ = 0;
   mutable std::vector<uint8_t> mask_;
