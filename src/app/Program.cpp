@@ -10,6 +10,8 @@
 #include "app/VandrelleGame.h"
 #include "game/GameClasses.h"
 #include "game/Services/GameServices.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/Vandrelle.h"
 #include "game/Utils/SoundManager.h"
 #include "game/orvel/v1_0/client/OrvelClient.h"
 #include "services/LocalServices.h"
@@ -142,6 +144,14 @@ void Program::handleDesktopKeys(const rt::InputEvent& event) {
 
 void Program::handleSystemInput(const rt::InputEvent& event) {
   if (event.kind == rt::InputEvent::Kind::Quit) quit_ = true;
+  // A day pauses when the window loses the focus, as if Escape were pressed.
+  if (event.kind == rt::InputEvent::Kind::FocusLost) {
+    auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(
+        game::Vandrelle::screens[game::Vandrelle::LEVEL_PLAY_SCREEN]);
+    if (level && level->stage() != nullptr && !level->IsPaused()) {
+      loop_->queueInput({rt::InputEvent::Kind::KeyUp, 0, 0, rt::keys::kEscape, {}});
+    }
+  }
 }
 
 void Program::step(uint64_t frames) {

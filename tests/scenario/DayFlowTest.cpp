@@ -69,6 +69,19 @@ TEST(DayFlow, PauseResumeRestartAndQuit) {
   EXPECT_EQ(program.stateDump()["screens"], nlohmann::json::array({"mainmenuscreen"}));
 }
 
+TEST(DayFlow, LosingTheWindowFocusPausesTheDay) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  StartDayOne(program);
+  program.queueInput({rt::InputEvent::Kind::FocusLost, 0, 0, 0, {}});
+  program.step(2);
+  EXPECT_EQ(program.stateDump()["screens"],
+            nlohmann::json::array({"levelplayscreen", "levelpausescreen"}));
+  program.queueInput({rt::InputEvent::Kind::FocusLost, 0, 0, 0, {}});
+  program.step(2);
+  EXPECT_EQ(program.stateDump()["screens"].back(), "levelpausescreen") << "a paused day stays paused";
+}
+
 TEST(DayFlow, AWonDayLeadsToTheShopAndItsCoinsAreCommitted) {
   DataDir dir;
   app::Program program(GameOptions(dir));
