@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Chopsticks/ChopStick.h"
 #include "game/Entities/LevelData.h"
 #include "game/Entities/Pets/Pet.h"
@@ -21,6 +22,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextLabel.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/Random.h"
 
 namespace game {
 namespace {
@@ -369,7 +371,6 @@ void LevelPlayScreen::LoadArmAndBandolier() {}
 void LevelPlayScreen::PickStick(const std::string& /*stickType*/) {}
 void LevelPlayScreen::WorkStickOnBugs(double /*x*/, double /*y*/) {}
 void LevelPlayScreen::StrikeTable(double /*x*/) {}
-void LevelPlayScreen::TickBugs() {}
 void LevelPlayScreen::TickCookies() {}
 void LevelPlayScreen::TickCoins() {}
 void LevelPlayScreen::PlaceArm(const std::string& /*stickState*/) {}
@@ -378,6 +379,74 @@ void LevelPlayScreen::ReleaseHand() {}
 void LevelPlayScreen::StopTableAnimations() {}
 void LevelPlayScreen::PlayTableAnimations() {}
 void LevelPlayScreen::ForgetPetsThatDied() {}
+
+// -------------------------------------------------------------------------------------------------
+// Bugs on the table.
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::TickBugs() {
+  allBugs.ForEachInTag(Registry::ALL_TAG, [](const Registry::Ptr& object) {
+    if (auto* bug = dynamic_cast<Bug*>(object.get())) bug->onTick();
+  });
+}
+
+void LevelPlayScreen::RetagBug(Bug& bug, const std::string& tag) {
+  allBugs.RemoveObject(&bug);
+  allBugs.AddObjectTags(bug.shared_from_this(), {tag});
+}
+
+void LevelPlayScreen::AddBug(const std::shared_ptr<Bug>& bug) {
+  if (!bug) return;
+  bug->parentLevel = this;
+  allBugs.AddObjectTags(bug, {TAG_MOVING});
+  const rt::Point spawn = GetRandomSpawnPoint();
+  bug->setPosition(spawn.x, spawn.y);
+  bugLayer->addChild(bug);
+}
+
+rt::Point LevelPlayScreen::GetRandomSpawnPoint() const {
+  rt::Random& random = rt::Runtime::current().random();
+  const rt::Rect& window = random.next() * 100 < 50 ? WindowLeftBoundBox : WindowRightBoundBox;
+  const double x = window.x + random.next() * window.width;
+  const double y = window.y + random.next() * window.height;
+  return {x, y};
+}
+
+void LevelPlayScreen::GrabBug(Bug& bug) {
+  RetagBug(bug, TAG_CAPTURED);
+  bug.SetState(Bug::STATE_CAPTURED);
+  bug.setPosition(HandPoint.x + CaptureHandXOffset, HandPoint.y + CaptureHandYOffset);
+}
+
+void LevelPlayScreen::ThrowBug(Bug& bug) {
+  RetagBug(bug, TAG_FALLING);
+  bug.SetState(Bug::STATE_FALLING);
+}
+
+void LevelPlayScreen::FleeBug(Bug& bug) {
+  RetagBug(bug, TAG_FLEE);
+  // Set directly: the clip and its buzz go on as they were.
+  bug.bugState = Bug::STATE_FLEE;
+}
+
+void LevelPlayScreen::KillBug(Bug& bug) {
+  RetagBug(bug, TAG_DEAD_ON_TABLE);
+  bug.SetState(Bug::STATE_DEADONTABLE);
+  if (playerData) playerData->addKilledBug(bug.bugType);
+}
+
+void LevelPlayScreen::EatBug(Bug& bug, Pet& pet) {
+  allBugs.AddObjectTags(bug.shared_from_this(), {TAG_EATEN});
+  pet.SetState(Pet::STATE_EATING);
+  // The pet on the table keeps the bug as its meal once it has a field for it.
+  bug.isEaten = true;
+}
+
+void LevelPlayScreen::RemoveBug(Bug& bug) {
+  allBugs.RemoveObject(&bug);
+  bug.parentLevel = nullptr;
+  if (bug.parent() == bugLayer.get()) bugLayer->removeChild(&bug);
+}
 
 // -------------------------------------------------------------------------------------------------
 // Input.

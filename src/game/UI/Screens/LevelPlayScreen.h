@@ -22,8 +22,10 @@ class Shape;
 
 namespace game {
 
+class Bug;
 class CoinCounter;
 class LevelData;
+class Pet;
 class PlayerData;
 
 // The screen on which one day is played: the table seen from the trainee's seat, with its two
@@ -74,6 +76,10 @@ class LevelPlayScreen : public Screen, public PausableLevel {
   static constexpr const char* TAG_DEAD_ON_TABLE = "deadontable";
   static constexpr const char* TAG_FALLING = "falling";
   static constexpr const char* TAG_BREAKING = "breaking";
+  // Bug registry tags: held in the sticks, leaving at a wave's end, being eaten.
+  static constexpr const char* TAG_CAPTURED = "captured";
+  static constexpr const char* TAG_FLEE = "flee";
+  static constexpr const char* TAG_EATEN = "eaten";
 
   // Everything on the table is a display object of one of the layers.
   using Registry = TaggedDictionary<rt::DisplayObject>;
@@ -104,6 +110,26 @@ class LevelPlayScreen : public Screen, public PausableLevel {
 
   // Every label shows "-" and every token "not owned", then each owned pet its level and state.
   void UpdatePetLevelDisplay();
+
+  // The bugs on the table. Each operation moves a bug between the registry's tags (re-tagging
+  // leaves it with "all" and the one new tag); none of them plays a sound.
+  // Takes the bug into the day: tagged "moving", at a random point of a window, on top of the bug
+  // layer, in the state its species gave it.
+  void AddBug(const std::shared_ptr<Bug>& bug);
+  // A uniform point in one of the two windows, each chosen half of the time.
+  [[nodiscard]] rt::Point GetRandomSpawnPoint() const;
+  // Into the sticks: "captured", held at the hand.
+  void GrabBug(Bug& bug);
+  // Out of the sticks or blasted: "falling", with the velocity it has now.
+  void ThrowBug(Bug& bug);
+  // Sent back out at a wave's end: "flee", keeping its clip and buzz.
+  void FleeBug(Bug& bug);
+  // Landed dead: "deadontable", and a kill of its kind on the day's record.
+  void KillBug(Bug& bug);
+  // A pet starts its meal: the bug keeps its tags and gains "eaten".
+  void EatBug(Bug& bug, Pet& pet);
+  // Forgets the bug and takes it off the bug layer.
+  void RemoveBug(Bug& bug);
 
   [[nodiscard]] bool IsPaused() const { return isPaused; }
   [[nodiscard]] const std::shared_ptr<PlayerData>& WorkingPlayerData() const { return playerData; }
@@ -153,6 +179,7 @@ class LevelPlayScreen : public Screen, public PausableLevel {
   void WorkStickOnBugs(double x, double y);      // the hand's click or hold, then its fuel
   void StrikeTable(double x);                    // breaks the nearest unbroken cookie
   void TickBugs();                               // every bug's frame step
+  void RetagBug(Bug& bug, const std::string& tag);
   void TickCookies();                            // falling, then breaking cookies
   void TickCoins();                              // every coin particle
   void PlaceArm(const std::string& stickState);  // the arm reaches for HandPoint

@@ -1,0 +1,39 @@
+#include "game/Entities/Bugs/Ladybug.h"
+
+#include "game/Vandrelle.h"
+
+namespace game {
+
+Ladybug::Ladybug() {
+  bugType = BUGTYPE_LADYBUG;
+  MakeClip(STATE_IDLE, "Bug_Ladybug_Moving");
+  MakeClip(STATE_MOVING, "Bug_Ladybug_Moving", Vandrelle::SOUND_BUG_LADYBUG_BUZZ);
+  MakeClip(STATE_INCOMING, "Bug_Ladybug_Moving");
+  MakeClip(STATE_CAPTURED, "Bug_Ladybug_Captured");
+  MakeClip(STATE_BOSSDEAD, "Bug_Ladybug_Captured");
+  MakeClip(STATE_FALLING, "Bug_Ladybug_Falling");
+  MakeClip(STATE_DEADONTABLE, "Bug_Ladybug_Dead");
+  MakeClip(STATE_EATEN, "Bug_Ladybug_Dead");
+  manueverability = 6;
+  overAdjustment = 0;
+  maxSpeed = 6;
+  currentSpeed = 6;
+  maxIdle = 0;
+  idleRotation = 0;
+  bugTastiness = 1;
+  changeDirectionChance = 0.05;
+  SetUpSpecies(Scale, STATE_MOVING, {-20, -30, 40, 60});
+}
+
+void Ladybug::MakeBoss(double health, const std::string& lootType, const std::string& lootString,
+                       uint32_t lootQty) {
+  Bug::MakeBoss(health, lootType, lootString, lootQty);
+  bossSlowSpeed = 6;
+  maxSpeed *= 2;
+  currentSpeed *= 2;
+  manueverability *= 2;
+  PrepAnimations(Scale);
+  SetState(bugState);
+}
+
+}  // namespace game
