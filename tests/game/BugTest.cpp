@@ -215,7 +215,8 @@ TEST_F(BugTest, ABossIsWornDownToItsDeathAndLeavesAtItsNextStep) {
   EXPECT_EQ(boss->bugState, Bug::STATE_BOSSDEAD);
   EXPECT_EQ(level->WorkingPlayerData()->GetCurrentLevelBossKills(), 1U);
   EXPECT_EQ(Count(SoundManager::TakeSinglesPlayed(), Vandrelle::SOUND_BUG_BOSS_DEATH), 1);
-  auto* death = dynamic_cast<rt::Clip*>(level->getChildAt(level->numChildren() - 1).get());
+  // Held here: the clip lets go of itself when it has played.
+  const auto death = std::dynamic_pointer_cast<rt::Clip>(level->getChildAt(level->numChildren() - 1));
   ASSERT_NE(death, nullptr);
   EXPECT_EQ(death->className(), Bug::BOSS_DEATH_CLASS);
 
