@@ -1,0 +1,7 @@
+#include "game/Entities/Cookies/CookieHost.h"
+
+namespace game {
+
+CookieHost::~CookieHost() = default;
+
+}  // namespace game
