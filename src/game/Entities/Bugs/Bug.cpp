@@ -12,6 +12,7 @@
 #include "game/Entities/Bugs/Fly.h"
 #include "game/Entities/Bugs/GoldenCricket.h"
 #include "game/Entities/Bugs/Ladybug.h"
+#include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/Utils/SoundManager.h"
@@ -21,6 +22,7 @@
 #include "runtime/assets/AssetLibrary.h"
 #include "runtime/display/Shape.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/Numbers.h"
 #include "runtime/platform/Random.h"
 
 namespace game {
@@ -383,9 +385,14 @@ void Bug::doDead() {
 }
 
 void Bug::DropBossLoot() {
-  // The loot cookie is made here from bossLoot, put at the bug's position with a throw of
-  // LOOT_SPEED at LOOT_ANGLE, and handed to the level's poop; cookies do not exist yet, so the
-  // loot stays on the bug as data.
+  // The loot cookie leaves from where the boss died, thrown straight up, and falls to the table.
+  if (!bossLoot || parentLevel == nullptr) return;
+  auto cookie = Cookie::CreateCookie(bossLoot->lootType, bossLoot->lootString,
+                                     rt::ToInt32(bossLoot->lootQty), true);
+  if (!cookie) return;
+  cookie->setPosition(x(), y());
+  cookie->moveVector = Vector::fromAngle(LOOT_ANGLE, LOOT_SPEED);
+  parentLevel->AddPoop(cookie);
 }
 
 void Bug::doFlee() {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Cookies/CoinBreak.h"
+#include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/Chopsticks/ChopStick.h"
 #include "game/Entities/LevelData.h"
 #include "game/Entities/Pets/Pet.h"
@@ -13,6 +16,7 @@
 #include "game/UI/Screens/LevelOverWinScreen.h"
 #include "game/UI/Widgets/CoinCounter.h"
 #include "game/Utils/FPSCounter.h"
+#include "game/Utils/SoundManager.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -312,7 +316,7 @@ void LevelPlayScreen::onEnterFrame(rt::Event& /*event*/) {
       if (!hasBroken) {
         HandPoint = {pointer.x, BreakHandY};
         hasBroken = true;
-        StrikeTable(pointer.x);
+        StrikeTable(pointer);
       }
     }
     mouseClicked = false;
@@ -370,9 +374,6 @@ void LevelPlayScreen::PlacePets() {}
 void LevelPlayScreen::LoadArmAndBandolier() {}
 void LevelPlayScreen::PickStick(const std::string& /*stickType*/) {}
 void LevelPlayScreen::WorkStickOnBugs(double /*x*/, double /*y*/) {}
-void LevelPlayScreen::StrikeTable(double /*x*/) {}
-void LevelPlayScreen::TickCookies() {}
-void LevelPlayScreen::TickCoins() {}
 void LevelPlayScreen::PlaceArm(const std::string& /*stickState*/) {}
 void LevelPlayScreen::UpdateMeter() {}
 void LevelPlayScreen::ReleaseHand() {}
@@ -584,6 +585,105 @@ void LevelPlayScreen::UpdatePetLevelDisplay() {
 
 void LevelPlayScreen::SetLabel(const std::string& name, const std::string& text) const {
   SetText(*this, name, text);
+}
+
+// -------------------------------------------------------------------------------------------------
+// Cookies and coins
+// -------------------------------------------------------------------------------------------------
+
+void LevelPlayScreen::StrikeTable(rt::Point pointer) {
+  // The nearest cookie whose hit area lies over the table line under the pointer; of equal
+  // distances the first found stays. One cookie breaks per press.
+  Cookie* nearest = nullptr;
+  double nearestDistance = 0;
+  allCookies.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& object) {
+    auto* cookie = dynamic_cast<Cookie*>(object.get());
+    if (cookie == nullptr || cookie->cookieState == Cookie::STATE_BREAKING) return;
+    const auto& hitBox = cookie->hitBox();
+    if (!hitBox || !hitBox->hitTestPoint(pointer.x, Cookie::TABLE_LINE, true)) return;
+    const double distance = std::hypot(cookie->x() - pointer.x, cookie->y() - pointer.y);
+    if (nearest == nullptr || distance < nearestDistance) {
+      nearest = cookie;
+      nearestDistance = distance;
+    }
+  });
+  if (nearest != nullptr) BreakPoop(*nearest);
+}
+
+void LevelPlayScreen::TickCookies() {
+  auto tick = [](const Registry::Ptr& object) {
+    if (auto* cookie = dynamic_cast<Cookie*>(object.get())) cookie->onTick();
+  };
+  allCookies.ForEachInTag(TAG_FALLING, tick);
+  allCookies.ForEachInTag(TAG_BREAKING, tick);
+}
+
+void LevelPlayScreen::TickCoins() {
+  allCoins.ForEachInTag(Registry::ALL_TAG, [](const Registry::Ptr& object) {
+    if (auto* coin = dynamic_cast<CoinBreak*>(object.get())) coin->onTick();
+  });
+}
+
+void LevelPlayScreen::AddPoop(std::shared_ptr<Cookie> cookie) {
+  if (!cookie) return;
+  allCookies.AddObjectTags(cookie, {TAG_FALLING});
+  cookie->parentLevel = this;
+  SoundManager::PlaySingle(Vandrelle::SOUND_PET_POOP);
+  cookieLayer->addChild(cookie);
+  cookie->SetState(Cookie::STATE_FALLING);
+}
+
+void LevelPlayScreen::SettlePoop(Cookie& cookie) {
+  allCookies.RemoveObjectTags(&cookie, {TAG_FALLING});
+  allCookies.AddObjectTags(std::static_pointer_cast<rt::DisplayObject>(cookie.shared_from_this()),
+                           {TAG_ON_TABLE});
+  cookie.SetState(Cookie::STATE_ONTABLE);
+}
+
+void LevelPlayScreen::BreakPoop(Cookie& cookie) {
+  allCookies.RemoveObjectTags(&cookie, {TAG_ON_TABLE});
+  allCookies.AddObjectTags(std::static_pointer_cast<rt::DisplayObject>(cookie.shared_from_this()),
+                           {TAG_BREAKING});
+  cookie.SetState(Cookie::STATE_BREAKING);
+}
+
+void LevelPlayScreen::ApplyPoop(Cookie& cookie) {
+  const std::string& type = cookie.cookieType;
+  if (!playerData || (type != Cookie::COOKIETYPE_COIN && type != Cookie::COOKIETYPE_PET &&
+                      type != Cookie::COOKIETYPE_STICK)) {
+    return;
+  }
+  const std::shared_ptr<Pet> pet = cookie.PayInto(*playerData);
+  if (type == Cookie::COOKIETYPE_COIN && coinCounter) {
+    coinCounter->SetCoins(playerData->GetCurrentCoins());
+  }
+  if (type == Cookie::COOKIETYPE_PET) {
+    // TODO: put `pet` on the table at the cookie's position once the pets walk it (AddPet).
+    (void)pet;
+    UpdatePetLevelDisplay();
+  }
+  // TODO: a stick cookie's new sticks show on the bandolier and in the arm once they exist.
+}
+
+void LevelPlayScreen::RemovePoop(Cookie& cookie) {
+  allCookies.RemoveObject(&cookie);
+  cookie.parentLevel = nullptr;
+  if (cookie.parent() == cookieLayer.get()) cookieLayer->removeChild(&cookie);
+}
+
+void LevelPlayScreen::AddCoin(std::shared_ptr<CoinBreak> coin) {
+  if (!coin) return;
+  allCoins.AddObjectTags(coin, {});
+  coin->setY(Cookie::TABLE_LINE);
+  cookieLayer->addChild(coin);
+  coin->doneCallback = [this](ClipResource& clip) {
+    if (auto* particle = dynamic_cast<CoinBreak*>(&clip)) RemoveCoin(*particle);
+  };
+}
+
+void LevelPlayScreen::RemoveCoin(CoinBreak& coin) {
+  allCoins.RemoveObject(&coin);
+  if (coin.parent() == cookieLayer.get()) cookieLayer->removeChild(&coin);
 }
 
 }  // namespace game

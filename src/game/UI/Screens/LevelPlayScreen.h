@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/Entities/Cookies/CookieHost.h"
 #include "game/UI/Screen.h"
 #include "game/UI/Screens/LevelPauseScreen.h"
 #include "game/Utils/TaggedDictionary.h"
@@ -38,7 +39,7 @@ class PlayerData;
 // the meter plug into the named steps of the frame loop and the set-up; until they exist those
 // steps do nothing and the day lasts as long as its waves together, measured by a clock that pauses
 // with the engine.
-class LevelPlayScreen : public Screen, public PausableLevel {
+class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
  public:
   static constexpr const char* ASSET_CLASS = "Level_Play_Screen";
   static constexpr const char* TRANSITION_CLASS = "Day_Transition";
@@ -76,6 +77,7 @@ class LevelPlayScreen : public Screen, public PausableLevel {
   static constexpr const char* TAG_DEAD_ON_TABLE = "deadontable";
   static constexpr const char* TAG_FALLING = "falling";
   static constexpr const char* TAG_BREAKING = "breaking";
+  static constexpr const char* TAG_ON_TABLE = "ontable";
   // Bug registry tags: held in the sticks, leaving at a wave's end, being eaten.
   static constexpr const char* TAG_CAPTURED = "captured";
   static constexpr const char* TAG_FLEE = "flee";
@@ -132,7 +134,19 @@ class LevelPlayScreen : public Screen, public PausableLevel {
   void RemoveBug(Bug& bug);
 
   [[nodiscard]] bool IsPaused() const { return isPaused; }
-  [[nodiscard]] const std::shared_ptr<PlayerData>& WorkingPlayerData() const { return playerData; }
+  [[nodiscard]] const std::shared_ptr<PlayerData>& WorkingPlayerData() const override {
+    return playerData;
+  }
+
+  // Cookies and coins on the table. A pet's poop and a boss's loot come in by AddPoop; the
+  // strike breaks one with BreakPoop; the cookie itself calls the rest.
+  void AddPoop(std::shared_ptr<Cookie> cookie);
+  void BreakPoop(Cookie& cookie);
+  void SettlePoop(Cookie& cookie) override;
+  void ApplyPoop(Cookie& cookie) override;
+  void RemovePoop(Cookie& cookie) override;
+  void AddCoin(std::shared_ptr<CoinBreak> coin) override;
+  void RemoveCoin(CoinBreak& coin) override;
   [[nodiscard]] const std::shared_ptr<LevelData>& CurrentLevelData() const { return levelData; }
   // The day's clock, which stands in for the wave timer's: read-only, for the table's tests.
   [[nodiscard]] const Timer& DayTimer() const { return dayTimer; }
@@ -177,7 +191,7 @@ class LevelPlayScreen : public Screen, public PausableLevel {
   void LoadArmAndBandolier();                    // the sticks into the arm and the bandolier
   void PickStick(const std::string& stickType);  // the bandolier's choice of stick
   void WorkStickOnBugs(double x, double y);      // the hand's click or hold, then its fuel
-  void StrikeTable(double x);                    // breaks the nearest unbroken cookie
+  void StrikeTable(rt::Point pointer);           // breaks the nearest unbroken cookie
   void TickBugs();                               // every bug's frame step
   void RetagBug(Bug& bug, const std::string& tag);
   void TickCookies();                            // falling, then breaking cookies
