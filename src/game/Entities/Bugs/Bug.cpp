@@ -15,6 +15,7 @@
 #include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/Utils/BounceInBox.h"
 #include "game/Utils/SoundManager.h"
 #include "game/Utils/SpriteUtils.h"
 #include "game/Vandrelle.h"
@@ -335,35 +336,14 @@ void Bug::doCaptured() {
 
 void Bug::doFalling() {
   moveVector.y += LevelPlayScreen::GRAVITY;
-  double px = x() + moveVector.x;
-  double py = y() + moveVector.y;
+  rt::Point p{x() + moveVector.x, y() + moveVector.y};
   setRotation(rotation() + Random() * 20 - 10);
   const rt::Rect& box = LevelPlayScreen::BugDeadBoundBox;
-  if (px < box.left()) {
-    px = box.left();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
+  const BounceHits hits = BounceInBox(p, moveVector, box, wallFriction, tableFriction);
+  for (int i = 0; i < hits.sides + (hits.floor ? 1 : 0); ++i)
     SoundManager::PlaySingle(Vandrelle::SOUND_BUG_BOUNCE);
-  }
-  if (px > box.right()) {
-    px = box.right();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
-    SoundManager::PlaySingle(Vandrelle::SOUND_BUG_BOUNCE);
-  }
-  if (py < box.top()) {
-    py = box.top();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.y = -moveVector.y;
-  }
-  if (py > box.bottom()) {
-    py = box.bottom();
-    moveVector.MultiplyInPlace(tableFriction);
-    moveVector.y = -moveVector.y;
-    SoundManager::PlaySingle(Vandrelle::SOUND_BUG_BOUNCE);
-  }
-  setPosition(px, py);
-  if (moveVector.length() < REST_SPEED && py == box.bottom()) {
+  setPosition(p.x, p.y);
+  if (moveVector.length() < REST_SPEED && p.y == box.bottom()) {
     setRotation(Random() * 60 - 30);
     SetState(STATE_DEADONTABLE);
     if (parentLevel != nullptr) parentLevel->KillBug(*this);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/Entities/Cookies/Cookie.h"
+#include "game/Utils/BounceInBox.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -52,32 +53,11 @@ void CoinBreak::onCoinAddedToStage() {
 
 void CoinBreak::onTick() {
   moveVector.y += Cookie::GRAVITY;
-  double px = x() + moveVector.x;
-  double py = y() + moveVector.y;
+  rt::Point p{x() + moveVector.x, y() + moveVector.y};
   const rt::Rect& box = Cookie::FallingBoundBox;
-  if (px < box.left()) {
-    px = box.left();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
-  }
-  if (px > box.right()) {
-    px = box.right();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
-  }
-  if (py < box.top()) {
-    py = box.top();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.y = -moveVector.y;
-  }
-  if (py > box.bottom()) {
-    py = box.bottom();
-    moveVector.MultiplyInPlace(tableFriction);
-    moveVector.y = -moveVector.y;
-  }
-  setX(px);
-  setY(py);
-  if (moveVector.length() < Cookie::REST_SPEED && py == Cookie::TABLE_LINE) {
+  BounceInBox(p, moveVector, box, wallFriction, tableFriction);
+  setPosition(p.x, p.y);
+  if (moveVector.length() < Cookie::REST_SPEED && p.y == Cookie::TABLE_LINE) {
     moveVector = Vector(0, 0);
   }
 }

@@ -8,6 +8,7 @@
 #include "game/Entities/Cookies/CookieHost.h"
 #include "game/Entities/Cookies/PetCookie.h"
 #include "game/Entities/Cookies/StickCookie.h"
+#include "game/Utils/BounceInBox.h"
 #include "game/Utils/SoundManager.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
@@ -164,36 +165,14 @@ void Cookie::onTick() {
 
 void Cookie::doFalling() {
   moveVector.y += GRAVITY;
-  double px = x() + moveVector.x;
-  double py = y() + moveVector.y;
+  rt::Point p{x() + moveVector.x, y() + moveVector.y};
   setRotation(rotation() + Random() * 20 - 10);
   const rt::Rect& box = FallingBoundBox;
-  if (px < box.left()) {
-    px = box.left();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
+  const BounceHits hits = BounceInBox(p, moveVector, box, wallFriction, tableFriction);
+  for (int i = 0; i < hits.sides + (hits.floor ? 1 : 0); ++i)
     SoundManager::PlaySingle(Vandrelle::SOUND_COOKIE_BOUNCE);
-  }
-  if (px > box.right()) {
-    px = box.right();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.x = -moveVector.x;
-    SoundManager::PlaySingle(Vandrelle::SOUND_COOKIE_BOUNCE);
-  }
-  if (py < box.top()) {
-    py = box.top();
-    moveVector.MultiplyInPlace(wallFriction);
-    moveVector.y = -moveVector.y;
-  }
-  if (py > box.bottom()) {
-    py = box.bottom();
-    moveVector.MultiplyInPlace(tableFriction);
-    moveVector.y = -moveVector.y;
-    SoundManager::PlaySingle(Vandrelle::SOUND_COOKIE_BOUNCE);
-  }
-  setX(px);
-  setY(py);
-  if (moveVector.length() < REST_SPEED && py == TABLE_LINE) {
+  setPosition(p.x, p.y);
+  if (moveVector.length() < REST_SPEED && p.y == TABLE_LINE) {
     setRotation(Random() * 30 - 15);
     if (parentLevel != nullptr) {
       parentLevel->SettlePoop(*this);
