@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
+#include "LevelTestSupport.h"
 #include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Pets/Pet.h"
 #include "game/Entities/PlayerData.h"
@@ -18,30 +18,13 @@ namespace {
 
 using Tags = std::set<std::string>;
 
-// A level on the stage over the real assets, with no day loaded: it never ends by itself.
-class LevelBugsTest : public gametest::GameTest {
+class LevelBugsTest : public gametest::LevelOnStageTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    Vandrelle::ResetForNewRun();
-    RegisterGameClasses(env.classes);
-    env.loadAssets(VANDRELLE_TEST_ASSETS_DIR);
-    level = std::make_shared<LevelPlayScreen>();
-    env.stage->addChild(level);
-  }
-  void TearDown() override {
-    env.stage->removeChildren();
-    level.reset();
-    Vandrelle::ResetForNewRun();
-    GameTest::TearDown();
-  }
   [[nodiscard]] Tags TagsOf(const std::shared_ptr<Bug>& bug) const {
     const auto& tags = level->allBugs.GetTagsForObj(bug.get());
     return {tags.begin(), tags.end()};
   }
   static bool InBox(const rt::Rect& box, double x, double y) { return box.contains({x, y}); }
-
-  std::shared_ptr<LevelPlayScreen> level;
 };
 
 TEST_F(LevelBugsTest, AddBugPutsEveryBugInAWindowTaggedMovingInItsSpeciesState) {

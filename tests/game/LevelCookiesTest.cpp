@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "GameTestSupport.h"
+#include "LevelTestSupport.h"
 #include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
@@ -14,23 +14,8 @@
 namespace game {
 namespace {
 
-// A level on the stage over the real assets, with no day loaded: it never ends by itself.
-class LevelCookiesTest : public gametest::GameTest {
+class LevelCookiesTest : public gametest::LevelOnStageTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    Vandrelle::ResetForNewRun();
-    RegisterGameClasses(env.classes);
-    env.loadAssets(VANDRELLE_TEST_ASSETS_DIR);
-    level = std::make_shared<LevelPlayScreen>();
-    env.stage->addChild(level);
-  }
-  void TearDown() override {
-    env.stage->removeChildren();
-    level.reset();
-    Vandrelle::ResetForNewRun();
-    GameTest::TearDown();
-  }
   bool Tagged(const Cookie& cookie, const std::string& tag) const {
     return level->allCookies.GetDictForTag(tag).contains(&cookie);
   }
@@ -42,8 +27,6 @@ class LevelCookiesTest : public gametest::GameTest {
     env.stage->pointerUp();
   }
   uint32_t Coins() const { return level->WorkingPlayerData()->GetCurrentCoins(); }
-
-  std::shared_ptr<LevelPlayScreen> level;
 };
 
 TEST_F(LevelCookiesTest, ABossLootCookieFallsSettlesAndPaysWhenStruck) {

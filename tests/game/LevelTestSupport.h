@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "GameTestSupport.h"
+#include "game/GameClasses.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/Vandrelle.h"
+
+namespace gametest {
+
+// A level on the stage over the real assets, with no day loaded: it never ends by itself.
+class LevelOnStageTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game::Vandrelle::ResetForNewRun();
+    game::RegisterGameClasses(env.classes);
+    env.loadAssets(VANDRELLE_TEST_ASSETS_DIR);
+    level = std::make_shared<game::LevelPlayScreen>();
+    env.stage->addChild(level);
+  }
+  void TearDown() override {
+    env.stage->removeChildren();
+    level.reset();
+    game::Vandrelle::ResetForNewRun();
+    GameTest::TearDown();
+  }
+
+  std::shared_ptr<game::LevelPlayScreen> level;
+};
+
+}  // namespace gametest
