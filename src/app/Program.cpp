@@ -146,8 +146,10 @@ void Program::handleSystemInput(const rt::InputEvent& event) {
   if (event.kind == rt::InputEvent::Kind::Quit) quit_ = true;
   // A day pauses when the window loses the focus, as if Escape were pressed.
   if (event.kind == rt::InputEvent::Kind::FocusLost) {
-    auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(
-        game::Vandrelle::screens[game::Vandrelle::LEVEL_PLAY_SCREEN]);
+    const auto found = game::Vandrelle::screens.find(game::Vandrelle::LEVEL_PLAY_SCREEN);
+    auto level = found == game::Vandrelle::screens.end()
+                     ? nullptr
+                     : std::dynamic_pointer_cast<game::LevelPlayScreen>(found->second);
     if (level && level->stage() != nullptr && !level->IsPaused()) {
       loop_->queueInput({rt::InputEvent::Kind::KeyUp, 0, 0, rt::keys::kEscape, {}});
     }

@@ -1,6 +1,13 @@
 #include "app/VandrelleGame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/UI/Screen.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
@@ -27,6 +34,51 @@ std::string KeyOfScreen(const rt::DisplayObject* object) {
 nlohmann::json ParsedOrNull(const std::string& text) {
   auto parsed = rt::ParseBoundedJson(text, kMaxDumpNesting);
   return parsed ? *parsed : nlohmann::json();
+}
+
+double Tidy(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// A registry member's tags, sorted so that dumps compare byte for byte.
+nlohmann::json SortedTags(const game::LevelPlayScreen::Registry& registry,
+                          const rt::DisplayObject* object) {
+  const auto& tags = registry.GetTagsForObj(object);
+  std::vector<std::string> sorted(tags.begin(), tags.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+// The table of the day on display: what is on it, in the order it joined.
+nlohmann::json LevelState(const game::LevelPlayScreen& level) {
+  using Registry = game::LevelPlayScreen::Registry;
+  nlohmann::json bugs = nlohmann::json::array();
+  for (const auto& object : level.allBugs.GetDictForTag(Registry::ALL_TAG).snapshot()) {
+    const auto* bug = dynamic_cast<const game::Bug*>(object.get());
+    if (bug == nullptr) continue;
+    bugs.push_back({{"type", bug->bugType},
+                    {"state", bug->bugState},
+                    {"tags", SortedTags(level.allBugs, bug)},
+                    {"x", Tidy(bug->x())},
+                    {"y", Tidy(bug->y())},
+                    {"isBoss", bug->isBoss},
+                    {"bossHealthCurrent", Tidy(bug->bossHealthCurrent)}});
+  }
+  nlohmann::json cookies = nlohmann::json::array();
+  for (const auto& object : level.allCookies.GetDictForTag(Registry::ALL_TAG).snapshot()) {
+    const auto* cookie = dynamic_cast<const game::Cookie*>(object.get());
+    if (cookie == nullptr) continue;
+    cookies.push_back({{"type", cookie->cookieType},
+                       {"state", cookie->cookieState},
+                       {"tags", SortedTags(level.allCookies, cookie)},
+                       {"x", Tidy(cookie->x())},
+                       {"y", Tidy(cookie->y())}});
+  }
+  const auto& record = level.WorkingPlayerData();
+  return {{"isPaused", level.IsPaused()},
+          {"playerData", record ? ParsedOrNull(record->toJSON()) : nlohmann::json()},
+          {"bugs", bugs},
+          {"pets", nlohmann::json::array()},
+          {"cookies", cookies},
+          {"coins", level.allCoins.GetDictForTag(Registry::ALL_TAG).size()}};
 }
 
 }  // namespace
@@ -59,6 +111,11 @@ void VandrelleGame::contributeState(nlohmann::json& dump) const {
   dump["saved"] = saved && saved->is_string() ? ParsedOrNull(saved->get<std::string>())
                                               : nlohmann::json();
   dump["hasFinishedTutorial"] = game::Vandrelle::GetHasFinishedTutorial();
+  const auto found = game::Vandrelle::screens.find(game::Vandrelle::LEVEL_PLAY_SCREEN);
+  if (found != game::Vandrelle::screens.end()) {
+    auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(found->second);
+    if (level && level->stage() != nullptr) dump["level"] = LevelState(*level);
+  }
 }
 
 std::string VandrelleGame::screenKeyOf(const rt::DisplayObject& object) const {

@@ -42,6 +42,11 @@ TEST(DayFlow, PlayStartsDayOneWithItsTransition) {
   EXPECT_EQ(dump["stateText"], "L0S0|C15|LC15|TC15|LS0|TS0|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0");
   EXPECT_EQ(dump["saved"], dump["playerData"]) << "a day starts from a save";
   EXPECT_FALSE(dump["sounds"]["loops"].contains("mainmenumusic")) << "the menu music stopped";
+  ASSERT_TRUE(dump.contains("level")) << "the table's own state is in the dump";
+  EXPECT_EQ(dump["level"]["isPaused"], false);
+  EXPECT_EQ(dump["level"]["bugs"], nlohmann::json::array());
+  EXPECT_EQ(dump["level"]["coins"], 0);
+  EXPECT_EQ(dump["level"]["playerData"]["currentCoinBank"], 15);
 }
 
 TEST(DayFlow, PauseResumeRestartAndQuit) {
@@ -52,6 +57,7 @@ TEST(DayFlow, PauseResumeRestartAndQuit) {
   program.step(1);
   EXPECT_EQ(program.stateDump()["screens"],
             nlohmann::json::array({"levelplayscreen", "levelpausescreen"}));
+  EXPECT_EQ(program.stateDump()["level"]["isPaused"], true);
   program.queueInput({rt::InputEvent::Kind::KeyUp, 0, 0, rt::keys::kEscape, {}});
   program.step(1);
   EXPECT_EQ(program.stateDump()["screens"], nlohmann::json::array({"levelplayscreen"}));
