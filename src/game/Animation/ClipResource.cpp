@@ -1,5 +1,8 @@
 #include "game/Animation/ClipResource.h"
 
+#include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
+
 #include "game/Utils/SoundManager.h"
 
 namespace game {
@@ -51,6 +54,13 @@ void ClipResource::listenForAdded() {
 void ClipResource::listenForRemoved() {
   stageConnection_ = addEventListener(rt::EventType::RemovedFromStage,
                                       [this](rt::Event& event) { onThisRemovedFromStage(event); });
+}
+
+std::shared_ptr<ClipResource> ClipResource::FromAsset(const std::string& assetClass) {
+  const auto& services = rt::Runtime::current().services();
+  std::shared_ptr<ClipResource> clip;
+  if (services.assets != nullptr) clip = services.assets->createAs<ClipResource>(assetClass);
+  return clip ? clip : std::make_shared<ClipResource>();
 }
 
 }  // namespace game

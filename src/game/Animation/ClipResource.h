@@ -39,6 +39,10 @@ class ClipResource : public rt::Clip {
   // Start the sound when the clip enters the display.
   bool shouldAutoPlaySound = true;
 
+  // A new clip of the asset class; an empty clip when there is no asset library or no such asset,
+  // so the game goes on silently without the picture.
+  [[nodiscard]] static std::shared_ptr<ClipResource> FromAsset(const std::string& assetClass);
+
   // The action of the last frame.
   void lastFrameScript();
   void onThisAddedToStage(rt::Event& event);

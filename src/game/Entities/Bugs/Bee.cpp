@@ -6,14 +6,7 @@ namespace game {
 
 Bee::Bee() {
   bugType = BUGTYPE_BEE;
-  MakeClip(STATE_IDLE, "Bug_Bee_Moving");
-  MakeClip(STATE_MOVING, "Bug_Bee_Moving", Vandrelle::SOUND_BUG_BEE_BUZZ);
-  MakeClip(STATE_INCOMING, "Bug_Bee_Moving");
-  MakeClip(STATE_CAPTURED, "Bug_Bee_Captured");
-  MakeClip(STATE_BOSSDEAD, "Bug_Bee_Captured");
-  MakeClip(STATE_FALLING, "Bug_Bee_Falling");
-  MakeClip(STATE_DEADONTABLE, "Bug_Bee_Dead");
-  MakeClip(STATE_EATEN, "Bug_Bee_Dead");
+  MakeCirclingClips("Bug_Bee", Vandrelle::SOUND_BUG_BEE_BUZZ);
   manueverability = 3;
   overAdjustment = 0;
   maxSpeed = 8;

@@ -89,16 +89,24 @@ std::shared_ptr<Bug> Bug::CreateBug(const std::string& type, bool isBoss, double
 
 void Bug::MakeClip(const std::string& state, const std::string& assetClass,
                    const std::string& soundKey) {
-  const auto& services = rt::Runtime::current().services();
-  std::shared_ptr<ClipResource> clip;
-  if (services.assets != nullptr) clip = services.assets->createAs<ClipResource>(assetClass);
-  if (!clip) clip = std::make_shared<ClipResource>();
+  std::shared_ptr<ClipResource> clip = ClipResource::FromAsset(assetClass);
   if (!soundKey.empty()) {
     // A counted loop: the buzz grows with the number of bugs showing such a clip.
     clip->soundKey = soundKey;
     clip->shouldLoopSound = true;
   }
   animationBuffers[state] = std::move(clip);
+}
+
+void Bug::MakeCirclingClips(const std::string& prefix, const std::string& buzzKey) {
+  MakeClip(STATE_IDLE, prefix + "_Moving");
+  MakeClip(STATE_MOVING, prefix + "_Moving", buzzKey);
+  MakeClip(STATE_INCOMING, prefix + "_Moving");
+  MakeClip(STATE_CAPTURED, prefix + "_Captured");
+  MakeClip(STATE_BOSSDEAD, prefix + "_Captured");
+  MakeClip(STATE_FALLING, prefix + "_Falling");
+  MakeClip(STATE_DEADONTABLE, prefix + "_Dead");
+  MakeClip(STATE_EATEN, prefix + "_Dead");
 }
 
 void Bug::SetUpSpecies(double scale, const std::string& startState, const rt::Rect& box) {

@@ -6,14 +6,7 @@ namespace game {
 
 Cockroach::Cockroach() {
   bugType = BUGTYPE_COCKROACH;
-  MakeClip(STATE_IDLE, "Cockroach_Moving");
-  MakeClip(STATE_MOVING, "Cockroach_Moving", Vandrelle::SOUND_BUG_COCKROACH_BUZZ);
-  MakeClip(STATE_INCOMING, "Cockroach_Moving");
-  MakeClip(STATE_CAPTURED, "Cockroach_Captured");
-  MakeClip(STATE_BOSSDEAD, "Cockroach_Captured");
-  MakeClip(STATE_FALLING, "Cockroach_Falling");
-  MakeClip(STATE_DEADONTABLE, "Cockroach_Dead");
-  MakeClip(STATE_EATEN, "Cockroach_Dead");
+  MakeCirclingClips("Cockroach", Vandrelle::SOUND_BUG_COCKROACH_BUZZ);
   manueverability = 5;
   overAdjustment = 3;
   maxSpeed = 5;

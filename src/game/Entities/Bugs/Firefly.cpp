@@ -6,14 +6,7 @@ namespace game {
 
 Firefly::Firefly() {
   bugType = BUGTYPE_FIREFLY;
-  MakeClip(STATE_IDLE, "Firefly_Moving");
-  MakeClip(STATE_MOVING, "Firefly_Moving", Vandrelle::SOUND_BUG_FIREFLY_BUZZ);
-  MakeClip(STATE_INCOMING, "Firefly_Moving");
-  MakeClip(STATE_CAPTURED, "Firefly_Captured");
-  MakeClip(STATE_BOSSDEAD, "Firefly_Captured");
-  MakeClip(STATE_FALLING, "Firefly_Falling");
-  MakeClip(STATE_DEADONTABLE, "Firefly_Dead");
-  MakeClip(STATE_EATEN, "Firefly_Dead");
+  MakeCirclingClips("Firefly", Vandrelle::SOUND_BUG_FIREFLY_BUZZ);
   manueverability = 5;
   overAdjustment = 0;
   maxSpeed = 4;

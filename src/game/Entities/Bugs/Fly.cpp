@@ -6,14 +6,7 @@ namespace game {
 
 Fly::Fly() {
   bugType = BUGTYPE_FLY;
-  MakeClip(STATE_IDLE, "Bug_Fly_Moving");
-  MakeClip(STATE_MOVING, "Bug_Fly_Moving", Vandrelle::SOUND_BUG_FLY_BUZZ);
-  MakeClip(STATE_INCOMING, "Bug_Fly_Moving");
-  MakeClip(STATE_CAPTURED, "Bug_Fly_Captured");
-  MakeClip(STATE_BOSSDEAD, "Bug_Fly_Captured");
-  MakeClip(STATE_FALLING, "Bug_Fly_Falling");
-  MakeClip(STATE_DEADONTABLE, "Bug_Fly_Dead");
-  MakeClip(STATE_EATEN, "Bug_Fly_Dead");
+  MakeCirclingClips("Bug_Fly", Vandrelle::SOUND_BUG_FLY_BUZZ);
   manueverability = 7;
   overAdjustment = 0;
   maxSpeed = 6;

@@ -6,14 +6,7 @@ namespace game {
 
 Ladybug::Ladybug() {
   bugType = BUGTYPE_LADYBUG;
-  MakeClip(STATE_IDLE, "Bug_Ladybug_Moving");
-  MakeClip(STATE_MOVING, "Bug_Ladybug_Moving", Vandrelle::SOUND_BUG_LADYBUG_BUZZ);
-  MakeClip(STATE_INCOMING, "Bug_Ladybug_Moving");
-  MakeClip(STATE_CAPTURED, "Bug_Ladybug_Captured");
-  MakeClip(STATE_BOSSDEAD, "Bug_Ladybug_Captured");
-  MakeClip(STATE_FALLING, "Bug_Ladybug_Falling");
-  MakeClip(STATE_DEADONTABLE, "Bug_Ladybug_Dead");
-  MakeClip(STATE_EATEN, "Bug_Ladybug_Dead");
+  MakeCirclingClips("Bug_Ladybug", Vandrelle::SOUND_BUG_LADYBUG_BUZZ);
   manueverability = 6;
   overAdjustment = 0;
   maxSpeed = 6;

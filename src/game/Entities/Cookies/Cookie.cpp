@@ -85,10 +85,7 @@ std::shared_ptr<Cookie> Cookie::CreateCookie(const std::string& type, const std:
 
 void Cookie::MakeClip(const std::string& state, const std::string& assetClass,
                       const std::string& soundKey) {
-  const auto& services = rt::Runtime::current().services();
-  std::shared_ptr<ClipResource> clip;
-  if (services.assets != nullptr) clip = services.assets->createAs<ClipResource>(assetClass);
-  if (!clip) clip = std::make_shared<ClipResource>();
+  std::shared_ptr<ClipResource> clip = ClipResource::FromAsset(assetClass);
   // Played once as the clip is shown.
   clip->soundKey = soundKey;
   if (state == STATE_ONTABLE) {
