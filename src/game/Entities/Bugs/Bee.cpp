@@ -6,7 +6,8 @@ namespace game {
 
 Bee::Bee() {
   bugType = BUGTYPE_BEE;
-  MakeCirclingClips("Bug_Bee", Vandrelle::SOUND_BUG_BEE_BUZZ);
+  MakeCirclingClips("Bug_Bee_Moving", "Bug_Bee_Captured", "Bug_Bee_Falling", "Bug_Bee_Dead",
+                    Vandrelle::SOUND_BUG_BEE_BUZZ);
   manueverability = 3;
   overAdjustment = 0;
   maxSpeed = 8;

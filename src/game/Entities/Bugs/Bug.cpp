@@ -98,15 +98,17 @@ void Bug::MakeClip(const std::string& state, const std::string& assetClass,
   animationBuffers[state] = std::move(clip);
 }
 
-void Bug::MakeCirclingClips(const std::string& prefix, const std::string& buzzKey) {
-  MakeClip(STATE_IDLE, prefix + "_Moving");
-  MakeClip(STATE_MOVING, prefix + "_Moving", buzzKey);
-  MakeClip(STATE_INCOMING, prefix + "_Moving");
-  MakeClip(STATE_CAPTURED, prefix + "_Captured");
-  MakeClip(STATE_BOSSDEAD, prefix + "_Captured");
-  MakeClip(STATE_FALLING, prefix + "_Falling");
-  MakeClip(STATE_DEADONTABLE, prefix + "_Dead");
-  MakeClip(STATE_EATEN, prefix + "_Dead");
+void Bug::MakeCirclingClips(const std::string& moving, const std::string& captured,
+                            const std::string& falling, const std::string& dead,
+                            const std::string& buzzKey) {
+  MakeClip(STATE_IDLE, moving);
+  MakeClip(STATE_MOVING, moving, buzzKey);
+  MakeClip(STATE_INCOMING, moving);
+  MakeClip(STATE_CAPTURED, captured);
+  MakeClip(STATE_BOSSDEAD, captured);
+  MakeClip(STATE_FALLING, falling);
+  MakeClip(STATE_DEADONTABLE, dead);
+  MakeClip(STATE_EATEN, dead);
 }
 
 void Bug::SetUpSpecies(double scale, const std::string& startState, const rt::Rect& box) {

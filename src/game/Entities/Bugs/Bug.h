@@ -163,9 +163,12 @@ class Bug : public rt::DisplayObjectContainer {
  protected:
   // Called by each species' constructor: one new clip of the asset for every state it lists,
   // with the looping sound keys on the clips that have one.
-  // The clip set of a species that circles: one flight clip (PREFIX_Moving, with its buzz) for
-  // idle, moving and incoming, PREFIX_Captured also for a dead boss, PREFIX_Dead also when eaten.
-  void MakeCirclingClips(const std::string& prefix, const std::string& buzzKey);
+  // The clip set of a species that circles: the flight clip (with its buzz) for idle, moving and
+  // incoming, the captured clip also for a dead boss, the dead clip also when eaten. The asset
+  // names are written out whole at each species, where the asset checker finds them.
+  void MakeCirclingClips(const std::string& moving, const std::string& captured,
+                         const std::string& falling, const std::string& dead,
+                         const std::string& buzzKey);
   void MakeClip(const std::string& state, const std::string& assetClass,
                 const std::string& soundKey = "");
   // The species' common start: sizes and shows the clips, sets the flight, makes the idle timer

@@ -6,7 +6,8 @@ namespace game {
 
 Cockroach::Cockroach() {
   bugType = BUGTYPE_COCKROACH;
-  MakeCirclingClips("Cockroach", Vandrelle::SOUND_BUG_COCKROACH_BUZZ);
+  MakeCirclingClips("Cockroach_Moving", "Cockroach_Captured", "Cockroach_Falling", "Cockroach_Dead",
+                    Vandrelle::SOUND_BUG_COCKROACH_BUZZ);
   manueverability = 5;
   overAdjustment = 3;
   maxSpeed = 5;

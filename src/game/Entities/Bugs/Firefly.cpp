@@ -6,7 +6,8 @@ namespace game {
 
 Firefly::Firefly() {
   bugType = BUGTYPE_FIREFLY;
-  MakeCirclingClips("Firefly", Vandrelle::SOUND_BUG_FIREFLY_BUZZ);
+  MakeCirclingClips("Firefly_Moving", "Firefly_Captured", "Firefly_Falling", "Firefly_Dead",
+                    Vandrelle::SOUND_BUG_FIREFLY_BUZZ);
   manueverability = 5;
   overAdjustment = 0;
   maxSpeed = 4;

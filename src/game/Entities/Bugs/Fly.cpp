@@ -6,7 +6,8 @@ namespace game {
 
 Fly::Fly() {
   bugType = BUGTYPE_FLY;
-  MakeCirclingClips("Bug_Fly", Vandrelle::SOUND_BUG_FLY_BUZZ);
+  MakeCirclingClips("Bug_Fly_Moving", "Bug_Fly_Captured", "Bug_Fly_Falling", "Bug_Fly_Dead",
+                    Vandrelle::SOUND_BUG_FLY_BUZZ);
   manueverability = 7;
   overAdjustment = 0;
   maxSpeed = 6;

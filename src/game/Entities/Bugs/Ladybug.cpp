@@ -6,7 +6,8 @@ namespace game {
 
 Ladybug::Ladybug() {
   bugType = BUGTYPE_LADYBUG;
-  MakeCirclingClips("Bug_Ladybug", Vandrelle::SOUND_BUG_LADYBUG_BUZZ);
+  MakeCirclingClips("Bug_Ladybug_Moving", "Bug_Ladybug_Captured", "Bug_Ladybug_Falling",
+                    "Bug_Ladybug_Dead", Vandrelle::SOUND_BUG_LADYBUG_BUZZ);
   manueverability = 6;
   overAdjustment = 0;
   maxSpeed = 6;
