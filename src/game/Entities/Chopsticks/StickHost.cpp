@@ -1,0 +1,7 @@
+#include "game/Entities/Chopsticks/StickHost.h"
+
+namespace game {
+
+StickHost::~StickHost() = default;
+
+}  // namespace game
