@@ -16,6 +16,7 @@
 #include "game/UI/Screens/LevelOverLoseScreen.h"
 #include "game/UI/Screens/LevelOverWinScreen.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Widgets/LevelWaveTimer.h"
 #include "game/Utils/FPSCounter.h"
 #include "game/Vandrelle.h"
 #include "runtime/display/Button.h"
@@ -204,19 +205,20 @@ TEST_P(PauseTest, PausesUnderThePauseScreenAndResumesWithEscape) {
   EXPECT_EQ(pause->parent(), controller.get());
   EXPECT_EQ(Top(), pause.get());
   EXPECT_EQ(level->parent(), controller.get()) << "the table stays beneath";
-  const uint32_t pausedAt = level->DayTimer().counterMS;
+  const uint32_t pausedAt = level->WaveTimer()->waveTimer.counterMS;
   env.runFrames(24);
-  EXPECT_EQ(level->DayTimer().counterMS, pausedAt);
+  EXPECT_EQ(level->WaveTimer()->waveTimer.counterMS, pausedAt);
 
   env.stage->keyUp(rt::keys::kEscape);
   env.runFrames(30);
   EXPECT_FALSE(level->IsPaused());
   EXPECT_EQ(pause->parent(), nullptr);
   EXPECT_EQ(Top(), level.get());
-  const uint32_t resumedAt = level->DayTimer().counterMS;
+  const uint32_t resumedAt = level->WaveTimer()->waveTimer.counterMS;
   env.runFrames(24);
-  EXPECT_GT(level->DayTimer().counterMS, resumedAt);
-  EXPECT_LT(level->DayTimer().counterMS - pausedAt, 3000u) << "the paused time is not counted";
+  EXPECT_GT(level->WaveTimer()->waveTimer.counterMS, resumedAt);
+  EXPECT_LT(level->WaveTimer()->waveTimer.counterMS - pausedAt, 3000u)
+      << "the paused time is not counted";
 
   // Running again, Escape pauses again.
   env.stage->keyUp(rt::keys::kEscape);

@@ -436,7 +436,7 @@ void Bug::DamageBoss(double atX, double atY, double damage) {
   if (isDead) return;
   bossHealthCurrent -= damage;
   SetState(STATE_CAPTURED);
-  // The level's boss bar shows getBossHealthPercent() once the wave strip has one.
+  if (parentLevel != nullptr) parentLevel->SetBossLifePercent(getBossHealthPercent());
   if (bossHealthCurrent <= 0) {
     isDead = true;
     if (parentLevel != nullptr) {

@@ -14,7 +14,9 @@
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelOverLoseScreen.h"
 #include "game/UI/Screens/LevelOverWinScreen.h"
+#include "game/UI/Widgets/BossBar.h"
 #include "game/UI/Widgets/CoinCounter.h"
+#include "game/UI/Widgets/LevelWaveTimer.h"
 #include "game/Utils/FPSCounter.h"
 #include "game/Utils/SoundManager.h"
 #include "game/Vandrelle.h"
@@ -108,6 +110,9 @@ LevelPlayScreen::LevelPlayScreen(std::shared_ptr<const rt::Timeline> timeline)
   removedConnection_ = addEventListener(rt::EventType::RemovedFromStage,
                                         [this](rt::Event& event) { onRemovedFromStage(event); });
   coinCounter = std::dynamic_pointer_cast<CoinCounter>(findDescendantByName("coincounter"));
+  levelwavetimer =
+      std::dynamic_pointer_cast<LevelWaveTimer>(findDescendantByName("levelwavetimer"));
+  bossbar = std::dynamic_pointer_cast<BossBar>(findDescendantByName("bossbar"));
   MakeLayers();
 }
 
@@ -211,7 +216,7 @@ void LevelPlayScreen::onAddedToStage(rt::Event& /*event*/) {
   if (levelData) PickStick(levelData->levelStartStickSelection);
   if (coinCounter) coinCounter->SetCoins(playerData->GetCurrentCoins());
   if (levelData) SetLabel("daydisplay", levelData->levelName);
-  StartDayClock();
+  StartWaves();
   isPaused = false;
 
   addedConnection_.disconnect();
@@ -352,22 +357,20 @@ bool LevelPlayScreen::IsDayLost(std::size_t /*petsAlive*/) const {
   return false;
 }
 
-void LevelPlayScreen::StartDayClock() {
-  double lengthMs = 0;
-  if (levelData) {
-    for (const LevelBugWave& wave : levelData->levelBugWaves) lengthMs += wave.durationMS;
-  }
-  dayTimer = Timer(lengthMs);
-  // A day without data never ends by itself.
-  if (levelData) dayTimer.StartAndReset();
+void LevelPlayScreen::StartWaves() {
+  if (levelwavetimer) levelwavetimer->LoadLevelData(levelData, this);
 }
 
 void LevelPlayScreen::TickWaveTimer() {
-  dayTimer.onTick();
+  if (levelwavetimer) levelwavetimer->onTick();
 }
 
 bool LevelPlayScreen::IsLevelTimeOver() const {
-  return dayTimer.hasLapsed();
+  return levelwavetimer && levelwavetimer->IsLevelTimeOver();
+}
+
+void LevelPlayScreen::SetBossLifePercent(double fraction) {
+  if (bossbar) bossbar->SetLifePercent(fraction);
 }
 
 void LevelPlayScreen::PlacePets() {}
@@ -525,7 +528,7 @@ void LevelPlayScreen::onUnPauseLevel() {
 
 void LevelPlayScreen::PauseEngine() {
   isPaused = true;
-  dayTimer.Stop();
+  if (levelwavetimer) levelwavetimer->waveTimer.Stop();
   StopTableAnimations();
   keyConnection_.disconnect();
 }
@@ -533,7 +536,7 @@ void LevelPlayScreen::PauseEngine() {
 void LevelPlayScreen::UnPauseEngine() {
   isPaused = false;
   // The paused time is not counted.
-  dayTimer.Start();
+  if (levelwavetimer) levelwavetimer->waveTimer.Start();
   PlayTableAnimations();
   ListenForKeys();
 }

@@ -23,8 +23,10 @@ class Shape;
 
 namespace game {
 
+class BossBar;
 class Bug;
 class CoinCounter;
+class LevelWaveTimer;
 class LevelData;
 class Pet;
 class PlayerData;
@@ -36,9 +38,7 @@ class PlayerData;
 // and ends the day with a win or a loss that hands the working copy to the day-over screens.
 //
 // The table's inhabitants (bugs, pets, cookies, coins), the wave timer, the arm, the bandolier and
-// the meter plug into the named steps of the frame loop and the set-up; until they exist those
-// steps do nothing and the day lasts as long as its waves together, measured by a clock that pauses
-// with the engine.
+// the meter plug into the named steps of the frame loop and the set-up.
 class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
  public:
   static constexpr const char* ASSET_CLASS = "Level_Play_Screen";
@@ -148,8 +148,10 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void AddCoin(std::shared_ptr<CoinBreak> coin) override;
   void RemoveCoin(CoinBreak& coin) override;
   [[nodiscard]] const std::shared_ptr<LevelData>& CurrentLevelData() const { return levelData; }
-  // The day's clock, which stands in for the wave timer's: read-only, for the table's tests.
-  [[nodiscard]] const Timer& DayTimer() const { return dayTimer; }
+  // The day's clock and strip of waves; null when the art has none.
+  [[nodiscard]] const std::shared_ptr<LevelWaveTimer>& WaveTimer() const { return levelwavetimer; }
+  // The boss bar shows this share of a boss's health; 0 hides it.
+  void SetBossLifePercent(double fraction);
   [[nodiscard]] const rt::Point& GetHandPoint() const { return HandPoint; }
 
   Registry allBugs;
@@ -203,8 +205,8 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void PlayTableAnimations();                    // the same, run again
   void ForgetPetsThatDied();                     // dead pets leave the working record
 
-  // The day's clock: started with the day's length, ticked first in each frame.
-  void StartDayClock();
+  // The wave timer: loaded at set-up, ticked first in each frame.
+  void StartWaves();
   void TickWaveTimer();
   [[nodiscard]] bool IsLevelTimeOver() const;
 
@@ -229,7 +231,8 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   bool hasBroken = false;
   bool isPaused = false;
   Tick frameTick;
-  Timer dayTimer;
+  std::shared_ptr<LevelWaveTimer> levelwavetimer;
+  std::shared_ptr<BossBar> bossbar;
 
   rt::Connection addedConnection_;
   rt::Connection removedConnection_;

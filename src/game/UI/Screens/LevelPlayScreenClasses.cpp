@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Widgets/BossBar.h"
+#include "game/UI/Widgets/LevelWaveTimer.h"
 #include "runtime/assets/ClassRegistry.h"
 
 namespace game {
@@ -11,6 +13,12 @@ namespace game {
 void RegisterLevelPlayScreenClasses(rt::ClassRegistry& registry) {
   registry.registerClipClass("LevelPlayScreen", [](std::shared_ptr<const rt::Timeline> timeline) {
     return std::make_shared<LevelPlayScreen>(std::move(timeline));
+  });
+  registry.registerClipClass("LevelWaveTimer", [](std::shared_ptr<const rt::Timeline> timeline) {
+    return std::make_shared<LevelWaveTimer>(std::move(timeline));
+  });
+  registry.registerClipClass("BossBar", [](std::shared_ptr<const rt::Timeline> timeline) {
+    return std::make_shared<BossBar>(std::move(timeline));
   });
 }
 

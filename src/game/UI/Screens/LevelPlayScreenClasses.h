@@ -6,7 +6,8 @@ class ClassRegistry;
 
 namespace game {
 
-// Registers the clip class "LevelPlayScreen", the base of the Level_Play_Screen asset.
+// Registers the clip classes of the table: "LevelPlayScreen", the base of the Level_Play_Screen
+// asset, and its widgets "LevelWaveTimer" and "BossBar".
 void RegisterLevelPlayScreenClasses(rt::ClassRegistry& registry);
 
 }  // namespace game
