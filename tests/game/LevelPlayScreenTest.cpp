@@ -16,6 +16,7 @@
 #include "game/UI/Screens/LevelOverLoseScreen.h"
 #include "game/UI/Screens/LevelOverWinScreen.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Screens/NarrativeScreen.h"
 #include "game/UI/Widgets/LevelWaveTimer.h"
 #include "game/Utils/FPSCounter.h"
 #include "game/Vandrelle.h"
@@ -261,6 +262,36 @@ TEST_F(LevelPlayScreenTest, TheDayIsWonWhenItsTimeRunsOutAndTheRecordTakesItOnTh
   EXPECT_EQ(Top(), won.get());
   EXPECT_EQ(level->parent(), controller.get());
   EXPECT_EQ(Vandrelle::playerData->GetCurrentCoins(), 55u);
+}
+
+TEST_F(LevelPlayScreenTest, WavesShowTheirNarrativesOnlyWhileTheTutorialIsUnfinished) {
+  LevelData& day = *Vandrelle::levelsData[0];
+  day.levelBugWaves.clear();
+  day.addBugWave({}, 500, 3);
+  day.addBugWave({}, 500, 4);
+  day.addBugWave({}, 500, 5);
+  Vandrelle::SetHasFinishedTutorial(false);
+  auto level = PlayDay();
+  ASSERT_NE(level, nullptr);
+  env.runFrames(2);
+  ASSERT_EQ(level->narrativeLayer->numChildren(), 1u) << "the first wave's narrative";
+  EXPECT_EQ(level->narrativeLayer->getChildAt(0).get(),
+            static_cast<rt::DisplayObject*>(Vandrelle::narratives[3].get()));
+  EXPECT_FALSE(level->IsPaused()) << "play goes on under it";
+
+  // Marked finished (as on the pause screen), the later waves show none.
+  Vandrelle::SetHasFinishedTutorial(true);
+  level->narrativeLayer->removeChildren();
+  env.runFrames(static_cast<int>(1100 / env.frameMs()));
+  EXPECT_EQ(level->narrativeLayer->numChildren(), 0u);
+}
+
+TEST_F(LevelPlayScreenTest, ADayWithoutWavesIsWonInItsFirstFrame) {
+  Vandrelle::levelsData[0]->levelBugWaves.clear();
+  auto level = PlayDay();
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->IsPaused()) << "won as the table came in";
+  EXPECT_EQ(LevelOverWinScreen::playerData, level->WorkingPlayerData());
 }
 
 TEST_F(LevelPlayScreenTest, RetryAfterALossReplaysTheDayFromTheSavedProgress) {

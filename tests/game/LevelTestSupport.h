@@ -9,7 +9,8 @@
 
 namespace gametest {
 
-// A level on the stage over the real assets, with no day loaded: it never ends by itself.
+// A level made from its art, on the stage over the real assets, with no day loaded: it never ends
+// by itself.
 class LevelOnStageTest : public GameTest {
  protected:
   void SetUp() override {
@@ -17,7 +18,8 @@ class LevelOnStageTest : public GameTest {
     game::Vandrelle::ResetForNewRun();
     game::RegisterGameClasses(env.classes);
     env.loadAssets(VANDRELLE_TEST_ASSETS_DIR);
-    level = std::make_shared<game::LevelPlayScreen>();
+    level = env.assets->createAs<game::LevelPlayScreen>(game::LevelPlayScreen::ASSET_CLASS);
+    ASSERT_NE(level, nullptr);
     env.stage->addChild(level);
   }
   void TearDown() override {

@@ -358,7 +358,8 @@ bool LevelPlayScreen::IsDayLost(std::size_t /*petsAlive*/) const {
 }
 
 void LevelPlayScreen::StartWaves() {
-  if (levelwavetimer) levelwavetimer->LoadLevelData(levelData, this);
+  // Without a day there is nothing to time: such a table runs until it is taken away.
+  if (levelwavetimer && levelData) levelwavetimer->LoadLevelData(levelData, this);
 }
 
 void LevelPlayScreen::TickWaveTimer() {
