@@ -7,8 +7,9 @@
 #include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
-#include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/UI/Screen.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Widgets/LevelWaveTimer.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/ClassRegistry.h"
@@ -36,7 +37,9 @@ nlohmann::json ParsedOrNull(const std::string& text) {
   return parsed ? *parsed : nlohmann::json();
 }
 
-double Tidy(double v) { return std::round(v * 1000.0) / 1000.0; }
+double Tidy(double v) {
+  return std::round(v * 1000.0) / 1000.0;
+}
 
 // A registry member's tags, sorted so that dumps compare byte for byte.
 nlohmann::json SortedTags(const game::LevelPlayScreen::Registry& registry,
@@ -73,7 +76,11 @@ nlohmann::json LevelState(const game::LevelPlayScreen& level) {
                        {"y", Tidy(cookie->y())}});
   }
   const auto& record = level.WorkingPlayerData();
-  return {{"isPaused", level.IsPaused()},
+  const auto& waves = level.WaveTimer();
+  return {{"waveIndex", waves ? waves->currentWaveIndex : -1},
+          {"isPaused", level.IsPaused()},
+          {"isLevelTimeOver", waves && waves->IsLevelTimeOver()},
+          {"currentStickType", level.currentStickType},
           {"playerData", record ? ParsedOrNull(record->toJSON()) : nlohmann::json()},
           {"bugs", bugs},
           {"pets", nlohmann::json::array()},
@@ -86,7 +93,8 @@ nlohmann::json LevelState(const game::LevelPlayScreen& level) {
 VandrelleGame::VandrelleGame() = default;
 
 VandrelleGame::~VandrelleGame() {
-  if (preloader_ && preloader_->parent() != nullptr) preloader_->parent()->removeChild(preloader_.get());
+  if (preloader_ && preloader_->parent() != nullptr)
+    preloader_->parent()->removeChild(preloader_.get());
   preloader_.reset();
   game::Vandrelle::ResetForNewRun();
 }
@@ -108,8 +116,8 @@ void VandrelleGame::contributeState(nlohmann::json& dump) const {
   dump["playerData"] = record ? ParsedOrNull(record->toJSON()) : nlohmann::json();
   dump["stateText"] = record ? nlohmann::json(record->toString()) : nlohmann::json();
   const auto saved = rt::Runtime::current().stores().store(kPlayerDataStore).get(kPlayerDataStore);
-  dump["saved"] = saved && saved->is_string() ? ParsedOrNull(saved->get<std::string>())
-                                              : nlohmann::json();
+  dump["saved"] =
+      saved && saved->is_string() ? ParsedOrNull(saved->get<std::string>()) : nlohmann::json();
   dump["hasFinishedTutorial"] = game::Vandrelle::GetHasFinishedTutorial();
   const auto found = game::Vandrelle::screens.find(game::Vandrelle::LEVEL_PLAY_SCREEN);
   if (found != game::Vandrelle::screens.end()) {
