@@ -26,12 +26,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_flag("--demo", o.demo, "Show the runtime's demonstration stage instead of the game");
   cli.add_option("--assets", o.assetsDir, "The assets folder (default: the one shipped)")
       ->check(CLI::ExistingDirectory);
+  cli.add_option("--render-sound", o.renderSound, "Write the sound of a game key as WAV and stop")
+      ->expected(2)
+      ->type_name("KEY OUT.wav");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (o.control) o.headless = true;
+  if (o.control || !o.renderSound.empty()) o.headless = true;
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +26,7 @@ struct Options {
   std::string screenshotPath;
   std::string statePath;
   std::string assetsDir;
+  std::vector<std::string> renderSound;  // KEY OUT.wav: write that sound and stop
 };
 
 // Parses the command line. Returns the exit code to leave with when the program should stop at

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/DemoStage.h"
+#include "app/SoundExport.h"
 #include "app/StageRendering.h"
 #include "app/VandrelleGame.h"
 #include "game/GameClasses.h"
@@ -186,6 +187,10 @@ bool Program::writeScreenshot(const std::filesystem::path& path) {
 }
 
 int Program::run() {
+  if (options_.renderSound.size() == 2) {
+    return RenderSoundCommand(options_.renderSound[0], options_.renderSound[1],
+                              FindAssetsDir(options_.assetsDir), std::cerr);
+  }
   if (!options_.inputScript.empty()) {
     std::ifstream in(options_.inputScript);
     std::string error;

@@ -9,23 +9,7 @@ namespace {
 
 // Sound classes the game registers whose recipes are not written yet. Each registration without
 // its asset is silent by design; this list may only shrink, and goes once every sound exists.
-const std::vector<std::string> kSoundsStillToMake = {
-    "BoomStickHitSound",      "BossDeathSound",          "BossWaveSound",
-    "BugBounceSound",         "CockroachBuzzSound",      "CoinsSound",
-    "CookieBounceSound",      "CookieBreakSound",        "CricketBuzzSound",
-    "CricketMoveSound",       "DimmakStickHitSound",     "DimmakStickHumHighSound",
-    "DimmakStickHumLowSound", "DragonFlyBuzzSound",      "DragonflyMoveSound",
-    "FireflyBuzzSound",       "FishEatSound",            "FrogEatSound",
-    "FrogMoveSound",          "HoverSticksSound",        "LevelEndSound",
-    "LevelMusic",             "LevelStartSound",         "MantisEatSound",
-    "MantisMoveSound",        "NormalStickMissSound",    "PetDeathSound",
-    "PetFatigueSound",        "PetLevelSound",           "PoopSound",
-    "ShockStickHitSound",     "ShockStickHumHighSound",  "ShockStickHumLowSound",
-    "ShopBuySound",           "ShopBuzzSound",           "ShopEnterSound",
-    "ShopLeaveSound",         "ShopMusic",               "SplashScreenSound",
-    "StickyStickHitSound",    "StickyStickHumHighSound", "StickyStickHumLowSound",
-    "TableStrikeSound",       "TurtleEatSound",          "TurtleMoveSound",
-    "WaveChangeSound"};
+const std::vector<std::string> kSoundsStillToMake = {};
 
 // Clip and screen classes the code names whose assets come with the table of a day.
 const std::vector<std::string> kClassesStillToMake = {};

@@ -214,6 +214,9 @@ void Synthesizer::renderJob(const Job& job) {
   for (std::size_t f = 0; f < filterCount; ++f) {
     filters[f].type = v.filters[f].type;
     filters[f].resonant = v.filters[f].q > 0;
+    // A fixed cutoff is tuned once: tan and exp per block cost as much as the filter itself.
+    if (v.filters[f].cutoff.constant())
+      filters[f].tune(v.filters[f].cutoff.from, v.filters[f].q, rate_);
   }
   const double detune = std::exp2(v.detune / 1200.0);
   // The vibrato swings the frequency evenly above and below the note, so that over whole
@@ -306,7 +309,9 @@ void Synthesizer::renderJob(const Job& job) {
     }
 
     for (std::size_t f = 0; f < filterCount; ++f) {
-      filters[f].tune(v.filters[f].cutoff.at(t0, job.gate), v.filters[f].q, rate_);
+      if (!v.filters[f].cutoff.constant()) {
+        filters[f].tune(v.filters[f].cutoff.at(t0, job.gate), v.filters[f].q, rate_);
+      }
       filters[f].process(buf.data(), n);
     }
 
@@ -331,12 +336,19 @@ void Synthesizer::foldLoop() {
   }
   left_.resize(frames_);
   right_.resize(frames_);
-  // Turning a loop keeps it seamless; starting near zero spares the first play a click.
+  // Turning a loop keeps it seamless; starting near zero spares the first play a click, and
+  // starting after a small step keeps the join as smooth as the sound around it (noise takes
+  // big steps now and then, and the join should not fall on one).
+  auto cost = [&](std::size_t i) {
+    const std::size_t before = i == 0 ? frames_ - 1 : i - 1;
+    return std::fabs(left_[i]) + std::fabs(right_[i]) + std::fabs(left_[i] - left_[before]) +
+           std::fabs(right_[i] - right_[before]);
+  };
   std::size_t best = 0;
-  float quietest = std::fabs(left_[0]) + std::fabs(right_[0]);
+  float quietest = cost(0);
   const auto turnFrames = static_cast<std::size_t>(kLoopTurn * rate_);
   for (std::size_t i = 1; i < std::min(turnFrames, frames_); ++i) {
-    const float level = std::fabs(left_[i]) + std::fabs(right_[i]);
+    const float level = cost(i);
     if (level < quietest) {
       quietest = level;
       best = i;
@@ -373,59 +385,69 @@ std::vector<int16_t> Synthesizer::toPcm() const {
   double scale = recipe_.gain;
   if (recipe_.normalize && peak > 0) scale *= *recipe_.normalize / peak;
   const auto gain = static_cast<float>(scale);
-  auto convert = [gain](float x) {
-    float y = x * gain;
-    if (std::fabs(y) > kClipKnee) y = SoftClip(y);
-    return ToPcm(y);
-  };
 
-  const auto factor = static_cast<std::size_t>(SoundRecipe::kSampleRate / recipe_.rate);
-  std::vector<int16_t> pcm(frames_ * factor * SoundClip::kChannels);
-  if (factor <= 1) {
-    for (std::size_t i = 0; i < frames_; ++i) {
-      pcm[2 * i] = convert(left_[i]);
-      pcm[2 * i + 1] = convert(right_[i]);
-    }
-    return pcm;
-  }
-  // Up to the output rate by cubic (Catmull-Rom) interpolation at fixed fractions; a loop reads
-  // around its end for the frames beyond it, so that it stays seamless.
+  // Up to the output rate by cubic (Catmull-Rom) interpolation at fixed fractions, with the
+  // gain folded into the weights. The work goes in chunks small enough to stay in the cache:
+  // each chunk of a channel is copied with the frames around it (a loop's own other end, a
+  // single sound's edge frames), so that the inner loops have no edge cases and vectorise.
+  const auto factor =
+      std::max<std::size_t>(1, static_cast<std::size_t>(SoundRecipe::kSampleRate / recipe_.rate));
   std::array<std::array<float, 4>, 4> weights{};
-  for (std::size_t f = 0; f < factor; ++f) {
+  for (std::size_t f = 0; f < factor && f < weights.size(); ++f) {
     const double t = static_cast<double>(f) / static_cast<double>(factor);
-    weights[f] = {static_cast<float>(0.5 * (-t + 2 * t * t - t * t * t)),
-                  static_cast<float>(0.5 * (2 - 5 * t * t + 3 * t * t * t)),
-                  static_cast<float>(0.5 * (t + 4 * t * t - 3 * t * t * t)),
-                  static_cast<float>(0.5 * (-t * t + t * t * t))};
+    weights[f] = {static_cast<float>(0.5 * (-t + 2 * t * t - t * t * t) * scale),
+                  static_cast<float>(0.5 * (2 - 5 * t * t + 3 * t * t * t) * scale),
+                  static_cast<float>(0.5 * (t + 4 * t * t - 3 * t * t * t) * scale),
+                  static_cast<float>(0.5 * (-t * t + t * t * t) * scale)};
   }
   const bool loop = recipe_.loop;
-  const auto n = static_cast<std::ptrdiff_t>(frames_);
-  auto at = [&](const std::vector<float>& x, std::ptrdiff_t i) {
-    if (i < 0) return loop ? x[static_cast<std::size_t>(i + n)] : x[0];
-    if (i >= n) return loop ? x[static_cast<std::size_t>((i - n) % n)] : x[frames_ - 1];
-    return x[static_cast<std::size_t>(i)];
+  const std::size_t n = frames_;
+  auto at = [&](const std::vector<float>& x, std::size_t i, bool before) {
+    if (before) return loop ? x[n - 1] : x[0];
+    if (i >= n) return loop ? x[(i - n) % n] : x[n - 1];
+    return x[i];
   };
-  for (int channel = 0; channel < SoundClip::kChannels; ++channel) {
-    const std::vector<float>& x = channel == 0 ? left_ : right_;
-    int16_t* out = pcm.data() + channel;
-    for (std::ptrdiff_t i = 0; i < n; ++i) {
-      float p0, p1, p2, p3;
-      if (i >= 1 && i + 2 < n) {
-        const float* p = x.data() + (i - 1);
-        p0 = p[0];
-        p1 = p[1];
-        p2 = p[2];
-        p3 = p[3];
+  constexpr std::size_t kChunk = 2048;
+  std::vector<int16_t> pcm(n * factor * SoundClip::kChannels);
+  std::vector<float> window(kChunk + 3);
+  std::array<std::vector<float>, SoundClip::kChannels> up;
+  for (auto& channel : up) channel.resize(kChunk * factor);
+  for (std::size_t c0 = 0; c0 < n; c0 += kChunk) {
+    const std::size_t count = std::min(kChunk, n - c0);
+    const std::size_t outCount = count * factor;
+    float loudest = 0;
+    for (int channel = 0; channel < SoundClip::kChannels; ++channel) {
+      const std::vector<float>& x = channel == 0 ? left_ : right_;
+      float* y = up[static_cast<std::size_t>(channel)].data();
+      if (factor == 1) {
+        for (std::size_t i = 0; i < count; ++i) y[i] = x[c0 + i] * gain;
       } else {
-        p0 = at(x, i - 1);
-        p1 = at(x, i);
-        p2 = at(x, i + 1);
-        p3 = at(x, i + 2);
+        window[0] = c0 == 0 ? at(x, 0, true) : x[c0 - 1];
+        for (std::size_t i = 0; i < count + 2; ++i) window[i + 1] = at(x, c0 + i, false);
+        for (std::size_t f = 0; f < factor; ++f) {
+          const auto& w = weights[f];
+          const float* p = window.data();
+          for (std::size_t i = 0; i < count; ++i) {
+            y[i * factor + f] = w[0] * p[i] + w[1] * p[i + 1] + w[2] * p[i + 2] + w[3] * p[i + 3];
+          }
+        }
       }
-      for (std::size_t f = 0; f < factor; ++f) {
-        const auto& w = weights[f];
-        const float y = w[0] * p0 + w[1] * p1 + w[2] * p2 + w[3] * p3;
-        out[(static_cast<std::size_t>(i) * factor + f) * SoundClip::kChannels] = convert(y);
+      for (std::size_t i = 0; i < outCount; ++i) loudest = std::max(loudest, std::fabs(y[i]));
+    }
+    int16_t* dst = pcm.data() + c0 * factor * SoundClip::kChannels;
+    const float* l = up[0].data();
+    const float* r = up[1].data();
+    if (loudest <= kClipKnee) {
+      // Nothing to bend: a plain conversion.
+      for (std::size_t i = 0; i < outCount; ++i) {
+        dst[2 * i] = ToPcm(l[i]);
+        dst[2 * i + 1] = ToPcm(r[i]);
+      }
+    } else {
+      auto convert = [](float v) { return ToPcm(std::fabs(v) > kClipKnee ? SoftClip(v) : v); };
+      for (std::size_t i = 0; i < outCount; ++i) {
+        dst[2 * i] = convert(l[i]);
+        dst[2 * i + 1] = convert(r[i]);
       }
     }
   }

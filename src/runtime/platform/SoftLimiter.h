@@ -7,14 +7,15 @@
 namespace rt {
 
 // Keeps many sounds at once from clipping. The mixer adds channels with a hard clip at full
-// scale, so the sounds go into it at a quarter of their level (attenuate(), 12 dB of headroom:
-// four full-scale sounds sum without clipping) and the mixed stream comes out through a soft-knee
+// scale, so the sounds go into it at an eighth of their level (attenuate(), 18 dB of headroom:
+// eight full-scale sounds sum without clipping, as when the coins of a big cookie all ring in the
+// same frame over the music and the buzzing) and the mixed stream comes out through a soft-knee
 // curve (apply()) that restores the level: sums below half of full scale pass unchanged, louder
 // ones bend smoothly (tanh) towards full scale instead of being cut flat. The curve is a fixed
 // table, so the audio thread does one lookup per sample.
 class SoftLimiter {
  public:
-  static constexpr int kHeadroom = 4;
+  static constexpr int kHeadroom = 8;
   static constexpr double kKnee = 0.5;
 
   SoftLimiter();
