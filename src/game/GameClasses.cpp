@@ -5,6 +5,7 @@
 #include "game/UI/Screens/InterstitialScreenClasses.h"
 #include "game/UI/Screens/LevelPlayScreenClasses.h"
 #include "game/UI/Screens/ShopScreenClasses.h"
+#include "game/UI/Widgets/NinjaClasses.h"
 #include "game/Vandrelle.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterGameClasses(rt::ClassRegistry& registry) {
   RegisterInterstitialScreenClasses(registry);
   RegisterLevelPlayScreenClasses(registry);
   RegisterShopClasses(registry);
+  RegisterNinjaClasses(registry);
   Vandrelle::RegisterControllerClass(registry);
 }
 
