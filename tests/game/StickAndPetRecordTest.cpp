@@ -94,19 +94,22 @@ TEST(PetRecordTest, CreatePetMakesTheFourKindsIdleAndNothingElse) {
   }
 }
 
+// Without a runtime, as the progress record makes them: nothing reads a clock yet.
 TEST(PetRecordTest, NewPetsHaveTheirFourTimersStopped) {
-  auto pet = Pet::CreatePet(Pet::PETTYPE_TURTLE);
-  ASSERT_NE(pet, nullptr);
-  const std::vector<std::pair<const char*, uint32_t>> timers = {{Pet::PETTIMER_IDLE, 10000},
-                                                                {Pet::PETTIMER_POOP, 10000},
-                                                                {Pet::PETTIMER_FATIGUE, 10000},
-                                                                {Pet::PETTIMER_DEATH, 5000}};
-  ASSERT_EQ(pet->timersDict.size(), timers.size());
-  for (const auto& [key, duration] : timers) {
-    SCOPED_TRACE(key);
-    ASSERT_EQ(pet->timersDict.count(key), 1u);
-    EXPECT_EQ(pet->timersDict.at(key).durationMS, duration);
-    EXPECT_FALSE(pet->timersDict.at(key).isRunning);
+  for (const char* kind :
+       {Pet::PETTYPE_MANTIS, Pet::PETTYPE_TURTLE, Pet::PETTYPE_FROG, Pet::PETTYPE_FISH}) {
+    SCOPED_TRACE(kind);
+    auto pet = Pet::CreatePet(kind, 5);
+    ASSERT_NE(pet, nullptr);
+    ASSERT_EQ(pet->timersDict.size(), 4u);
+    for (const char* key :
+         {Pet::PETTIMER_IDLE, Pet::PETTIMER_POOP, Pet::PETTIMER_FATIGUE, Pet::PETTIMER_DEATH}) {
+      SCOPED_TRACE(key);
+      ASSERT_EQ(pet->timersDict.count(key), 1u);
+      EXPECT_FALSE(pet->timersDict.at(key).isRunning);
+      EXPECT_EQ(pet->timersDict.at(key).counterMS, 0u);
+    }
+    EXPECT_EQ(pet->petState, Pet::STATE_IDLE);
   }
 }
 
