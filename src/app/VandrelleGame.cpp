@@ -6,6 +6,7 @@
 
 #include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Cookies/Cookie.h"
+#include "game/Entities/Pets/Pet.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screen.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
@@ -65,6 +66,17 @@ nlohmann::json LevelState(const game::LevelPlayScreen& level) {
                     {"isBoss", bug->isBoss},
                     {"bossHealthCurrent", Tidy(bug->bossHealthCurrent)}});
   }
+  nlohmann::json pets = nlohmann::json::array();
+  for (const auto& object : level.allPets.GetDictForTag(Registry::ALL_TAG).snapshot()) {
+    const auto* pet = dynamic_cast<const game::Pet*>(object.get());
+    if (pet == nullptr) continue;
+    pets.push_back({{"type", pet->petType},
+                    {"state", pet->petState},
+                    {"level", pet->petLevel},
+                    {"tags", SortedTags(level.allPets, pet)},
+                    {"x", Tidy(pet->x())},
+                    {"y", Tidy(pet->y())}});
+  }
   nlohmann::json cookies = nlohmann::json::array();
   for (const auto& object : level.allCookies.GetDictForTag(Registry::ALL_TAG).snapshot()) {
     const auto* cookie = dynamic_cast<const game::Cookie*>(object.get());
@@ -83,7 +95,7 @@ nlohmann::json LevelState(const game::LevelPlayScreen& level) {
           {"currentStickType", level.currentStickType},
           {"playerData", record ? ParsedOrNull(record->toJSON()) : nlohmann::json()},
           {"bugs", bugs},
-          {"pets", nlohmann::json::array()},
+          {"pets", pets},
           {"cookies", cookies},
           {"coins", level.allCoins.GetDictForTag(Registry::ALL_TAG).size()}};
 }

@@ -241,6 +241,10 @@ TEST_F(LevelPlayScreenTest, FTogglesTheFrameRateCounterOverTheTable) {
 }
 
 TEST_F(LevelPlayScreenTest, TheDayIsWonWhenItsTimeRunsOutAndTheRecordTakesItOnTheWonScreen) {
+  // Short waves, over before the day's unfed turtle could tire.
+  LevelData& day = *Vandrelle::levelsData[0];
+  day.levelBugWaves.resize(2);
+  for (auto& wave : day.levelBugWaves) wave.durationMS = 3000;
   auto level = PlayDay();
   ASSERT_NE(level, nullptr);
   const std::string before = Vandrelle::playerData->toString();

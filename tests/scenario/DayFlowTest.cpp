@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ScenarioSupport.h"
+#include "game/Entities/LevelData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/Vandrelle.h"
 #include "runtime/display/TextLabel.h"
@@ -10,10 +11,18 @@
 namespace scenario {
 namespace {
 
+// Day 1 cut to two short waves, over before its unfed turtle tires: won by waiting.
+void ShortenDayOne() {
+  auto& day = *game::Vandrelle::levelsData.at(0);
+  day.levelBugWaves.resize(2);
+  for (auto& wave : day.levelBugWaves) wave.durationMS = 3000;
+}
+
 // From a first start to day 1 on the table, through the menus.
-void StartDayOne(app::Program& program) {
+void StartDayOne(app::Program& program, bool shortened = false) {
   program.start();
   ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+  if (shortened) ShortenDayOne();
   ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
   ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
 }
@@ -85,15 +94,15 @@ TEST(DayFlow, LosingTheWindowFocusPausesTheDay) {
             nlohmann::json::array({"levelplayscreen", "levelpausescreen"}));
   program.queueInput({rt::InputEvent::Kind::FocusLost, 0, 0, 0, {}});
   program.step(2);
-  EXPECT_EQ(program.stateDump()["screens"].back(), "levelpausescreen") << "a paused day stays paused";
+  EXPECT_EQ(program.stateDump()["screens"].back(), "levelpausescreen")
+      << "a paused day stays paused";
 }
 
 TEST(DayFlow, AWonDayLeadsToTheShopAndItsCoinsAreCommitted) {
   DataDir dir;
   app::Program program(GameOptions(dir));
-  StartDayOne(program);
-  // Until bugs and pets walk the table, day 1 is won when its waves' time has run out.
-  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 200));
+  StartDayOne(program, true);
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 10));
   const auto dump = program.stateDump();
   EXPECT_EQ(dump["screens"], nlohmann::json::array({"levelplayscreen", "leveloverwinscreen"}));
   EXPECT_EQ(dump["playerData"]["currentLevelIndex"], 0);
@@ -109,13 +118,11 @@ TEST(DayFlow, ALostDayLeavesTheSavedRecordAndRetries) {
   app::Program program(GameOptions(dir));
   StartDayOne(program);
   const auto before = program.stateDump()["saved"];
-  // No pet can die yet on the shell of the table, so the loss is called as the table will.
-  auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(
-      game::Vandrelle::screens[game::Vandrelle::LEVEL_PLAY_SCREEN]);
-  ASSERT_TRUE(level);
-  level->onLoseLevel();
-  program.step(1);
-  ASSERT_TRUE(StepUntilScreen(program, "leveloverlosescreen", 50));
+  // Nobody feeds the turtle: it tires, dies, and the day with it, before its waves are over.
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverlosescreen", 24 * 60));
+  const auto lost = program.stateDump();
+  EXPECT_EQ(lost["level"]["pets"][0]["state"], "deadontable");
+  EXPECT_EQ(lost["level"]["isLevelTimeOver"], false);
   EXPECT_EQ(program.stateDump()["saved"], before);
   ASSERT_TRUE(ClickButton(program, "retrybutton", "leveloverlosescreen"));
   ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
@@ -125,8 +132,8 @@ TEST(DayFlow, ALostDayLeavesTheSavedRecordAndRetries) {
 TEST(DayFlow, SubmittingTheScoreShowsTheLeaderboardThenTheMenu) {
   DataDir dir;
   app::Program program(GameOptions(dir));
-  StartDayOne(program);
-  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 200));
+  StartDayOne(program, true);
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 10));
   const auto submit = FindButton(program.stateDump(), "submitscorebutton")
                           ? std::string("submitscorebutton")
                           : std::string("submitandquitbutton");

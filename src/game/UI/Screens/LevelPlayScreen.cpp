@@ -6,17 +6,21 @@
 #include <utility>
 
 #include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Chopsticks/ChopStick.h"
 #include "game/Entities/Cookies/CoinBreak.h"
 #include "game/Entities/Cookies/Cookie.h"
-#include "game/Entities/Chopsticks/ChopStick.h"
+#include "game/Entities/Cookies/StickCookie.h"
 #include "game/Entities/LevelData.h"
 #include "game/Entities/Pets/Pet.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelOverLoseScreen.h"
 #include "game/UI/Screens/LevelOverWinScreen.h"
 #include "game/UI/Widgets/BossBar.h"
+#include "game/UI/Widgets/ChopstickBandolier.h"
+#include "game/UI/Widgets/ChopstickMeter.h"
 #include "game/UI/Widgets/CoinCounter.h"
 #include "game/UI/Widgets/LevelWaveTimer.h"
+#include "game/UI/Widgets/NinjaArm.h"
 #include "game/Utils/FPSCounter.h"
 #include "game/Utils/SoundManager.h"
 #include "game/Vandrelle.h"
@@ -28,6 +32,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextLabel.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/Numbers.h"
 #include "runtime/platform/Random.h"
 
 namespace game {
@@ -113,6 +118,13 @@ LevelPlayScreen::LevelPlayScreen(std::shared_ptr<const rt::Timeline> timeline)
   levelwavetimer =
       std::dynamic_pointer_cast<LevelWaveTimer>(findDescendantByName("levelwavetimer"));
   bossbar = std::dynamic_pointer_cast<BossBar>(findDescendantByName("bossbar"));
+  // The arm is the child "ninjaarm" of the holder of the same name.
+  if (auto holder = findDescendantByName("ninjaarm"); holder && holder->asContainer()) {
+    arm = std::dynamic_pointer_cast<NinjaArm>(holder->asContainer()->getChildByName("ninjaarm"));
+  }
+  bandolier =
+      std::dynamic_pointer_cast<ChopstickBandolier>(findDescendantByName("chopstickbandolier"));
+  meter = std::dynamic_pointer_cast<ChopstickMeter>(findDescendantByName("chopstickmeter"));
   MakeLayers();
 }
 
@@ -334,6 +346,8 @@ void LevelPlayScreen::onEnterFrame(rt::Event& /*event*/) {
   PlaceArm(stickState);
   UpdateMeter();
 
+  // A table without a day runs until it is taken away.
+  if (!levelData) return;
   // A loss is tested first: a day whose time runs out as its last pet dies is lost.
   if (IsDayLost(petsAlive)) {
     onLoseLevel();
@@ -344,17 +358,16 @@ void LevelPlayScreen::onEnterFrame(rt::Event& /*event*/) {
 
 std::size_t LevelPlayScreen::TickPets() {
   std::size_t alive = 0;
-  allPets.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& pet) {
-    // The pet's own frame step goes here; it may re-tag the pet as it dies.
-    if (allPets.Has(pet, TAG_MOVING)) ++alive;
+  allPets.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& object) {
+    // The step may re-tag the pet as it dies; the count reads the tag afterwards.
+    if (auto* pet = dynamic_cast<Pet*>(object.get())) pet->onTick();
+    if (allPets.Has(object, TAG_MOVING)) ++alive;
   });
   return alive;
 }
 
-bool LevelPlayScreen::IsDayLost(std::size_t /*petsAlive*/) const {
-  // No pet walks the table yet, so the count is always zero; the day cannot be lost by it until
-  // the pets are placed at set-up.
-  return false;
+bool LevelPlayScreen::IsDayLost(std::size_t petsAlive) const {
+  return petsAlive == 0;
 }
 
 void LevelPlayScreen::StartWaves() {
@@ -374,16 +387,88 @@ void LevelPlayScreen::SetBossLifePercent(double fraction) {
   if (bossbar) bossbar->SetLifePercent(fraction);
 }
 
-void LevelPlayScreen::PlacePets() {}
-void LevelPlayScreen::LoadArmAndBandolier() {}
-void LevelPlayScreen::PickStick(const std::string& /*stickType*/) {}
-void LevelPlayScreen::WorkStickOnBugs(double /*x*/, double /*y*/) {}
-void LevelPlayScreen::PlaceArm(const std::string& /*stickState*/) {}
-void LevelPlayScreen::UpdateMeter() {}
-void LevelPlayScreen::ReleaseHand() {}
-void LevelPlayScreen::StopTableAnimations() {}
-void LevelPlayScreen::PlayTableAnimations() {}
-void LevelPlayScreen::ForgetPetsThatDied() {}
+void LevelPlayScreen::PlacePets() {
+  if (!playerData) return;
+  // A copy: a pet cookie may add to the inventory later, never during this loop, but the map is
+  // the record's own.
+  const auto pets = playerData->petInventory;
+  for (const auto& [kind, pet] : pets) AddPet(pet);
+}
+
+void LevelPlayScreen::LoadArmAndBandolier() {
+  if (arm) arm->LoadPlayerData(playerData, this);
+  if (bandolier) bandolier->LoadPlayerData(playerData, this);
+}
+
+void LevelPlayScreen::PickStick(const std::string& stickType) {
+  if (bandolier) bandolier->PickStick(stickType);
+}
+
+ChopStick* LevelPlayScreen::CurrentHand() const {
+  return arm ? arm->currentHand.get() : nullptr;
+}
+
+void LevelPlayScreen::WorkStickOnBugs(double x, double y) {
+  // Held here: a spent stick leaves the inventory during its own fuel check.
+  const std::shared_ptr<ChopStick> hand = arm ? arm->currentHand : nullptr;
+  if (!hand) return;
+  const auto& freeBugs = allBugs.GetDictForTag(TAG_MOVING);
+  if (mouseClicked) {
+    hand->doClick(x, y, freeBugs);
+  } else {
+    hand->doDownTick(x, y, freeBugs);
+  }
+  hand->onFuelCheck();
+}
+
+void LevelPlayScreen::PlaceArm(const std::string& stickState) {
+  if (arm)
+    HandPoint = arm->SetArmPositionGlobal(HandPoint.x, HandPoint.y, currentStickType, stickState);
+}
+
+void LevelPlayScreen::UpdateMeter() {
+  if (ChopStick* hand = CurrentHand(); hand != nullptr && meter) {
+    meter->SetPower(hand->getFuelCurrentRatio());
+  }
+}
+
+void LevelPlayScreen::ReleaseHand() {
+  if (ChopStick* hand = CurrentHand()) hand->doRelease();
+}
+
+void LevelPlayScreen::StopTableAnimations() {
+  pausedClips_.clear();
+  auto stopClip = [this](const std::shared_ptr<ClipResource>& clip) {
+    if (!clip || !clip->isPlaying()) return;
+    clip->stop();
+    pausedClips_.push_back(clip);
+  };
+  allPets.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& object) {
+    if (auto* pet = dynamic_cast<Pet*>(object.get())) {
+      stopClip(pet->currentAnimation);
+      pet->StopTimers();
+    }
+  });
+  allBugs.ForEachInTag(Registry::ALL_TAG, [&](const Registry::Ptr& object) {
+    if (auto* bug = dynamic_cast<Bug*>(object.get())) stopClip(bug->currentAnimation);
+  });
+}
+
+void LevelPlayScreen::PlayTableAnimations() {
+  // Only what was playing plays again: a dead bug's frozen clip stays still.
+  for (const auto& clip : pausedClips_) clip->play();
+  pausedClips_.clear();
+  allPets.ForEachInTag(Registry::ALL_TAG, [](const Registry::Ptr& object) {
+    if (auto* pet = dynamic_cast<Pet*>(object.get())) pet->StartTimers();
+  });
+}
+
+void LevelPlayScreen::ForgetPetsThatDied() {
+  if (!playerData) return;
+  allPets.ForEachInTag(TAG_DEAD_ON_TABLE, [this](const Registry::Ptr& object) {
+    if (auto* pet = dynamic_cast<Pet*>(object.get())) playerData->removePetType(pet->petType);
+  });
+}
 
 // -------------------------------------------------------------------------------------------------
 // Bugs on the table.
@@ -443,7 +528,7 @@ void LevelPlayScreen::KillBug(Bug& bug) {
 void LevelPlayScreen::EatBug(Bug& bug, Pet& pet) {
   allBugs.AddObjectTags(bug.shared_from_this(), {TAG_EATEN});
   pet.SetState(Pet::STATE_EATING);
-  // The pet on the table keeps the bug as its meal once it has a field for it.
+  pet.eatingBug = std::static_pointer_cast<Bug>(bug.shared_from_this());
   bug.isEaten = true;
 }
 
@@ -566,6 +651,62 @@ void LevelPlayScreen::onLoseLevel() {
 }
 
 // -------------------------------------------------------------------------------------------------
+// Pets on the table.
+// -------------------------------------------------------------------------------------------------
+
+rt::DisplayObjectContainer& LevelPlayScreen::LayerOf(const Pet& pet) const {
+  if (pet.petType == Pet::PETTYPE_FISH) return *fishLayer;
+  if (pet.petType == Pet::PETTYPE_FROG) return *frogLayer;
+  if (pet.petType == Pet::PETTYPE_MANTIS) return *mantisLayer;
+  return *petLayer;
+}
+
+void LevelPlayScreen::AddPet(const std::shared_ptr<Pet>& pet, std::optional<rt::Point> point) {
+  if (!pet) return;
+  allPets.RemoveObject(pet.get());
+  allPets.AddObjectTags(pet, {TAG_MOVING});
+  if (pet->parentLevel != this) {
+    pet->Reset();
+    pet->parentLevel = this;
+    pet->SetState(Pet::STATE_IDLE);
+    const double x =
+        point ? point->x : PET_START_X + rt::Runtime::current().random().next() * PET_START_RANGE;
+    pet->setPosition(std::clamp(x, PetAliveBoundBox.left(), PetAliveBoundBox.right()),
+                     PetAliveBoundBox.top());
+  }
+  LayerOf(*pet).addChild(pet);
+}
+
+void LevelPlayScreen::KillPet(Pet& pet) {
+  allPets.RemoveObject(&pet);
+  allPets.AddObjectTags(std::static_pointer_cast<rt::DisplayObject>(pet.shared_from_this()),
+                        {TAG_DEAD_ON_TABLE});
+}
+
+void LevelPlayScreen::RemovePet(Pet& pet) {
+  allPets.RemoveObject(&pet);
+  pet.parentLevel = nullptr;
+  for (const auto& layer : {fishLayer, frogLayer, petLayer, mantisLayer}) {
+    if (pet.parent() == layer.get()) layer->removeChild(&pet);
+  }
+}
+
+void LevelPlayScreen::ScarePetsNear(rt::Point at, double radius, double addMS) {
+  allPets.ForEachInTag(TAG_MOVING, [&](const Registry::Ptr& object) {
+    auto* pet = dynamic_cast<Pet*>(object.get());
+    if (pet == nullptr || std::hypot(pet->x() - at.x, pet->y() - at.y) >= radius) return;
+    auto poop = pet->timersDict.find(Pet::PETTIMER_POOP);
+    if (poop != pet->timersDict.end() && poop->second.isRunning) {
+      poop->second.counterMS += rt::ToUint32(addMS);
+    }
+  });
+}
+
+void LevelPlayScreen::AddStickEffect(std::shared_ptr<ClipResource> effect) {
+  if (effect) addChild(std::move(effect));
+}
+
+// -------------------------------------------------------------------------------------------------
 // Pet tokens and labels.
 // -------------------------------------------------------------------------------------------------
 
@@ -662,11 +803,17 @@ void LevelPlayScreen::ApplyPoop(Cookie& cookie) {
     coinCounter->SetCoins(playerData->GetCurrentCoins());
   }
   if (type == Cookie::COOKIETYPE_PET) {
-    // TODO: put `pet` on the table at the cookie's position once the pets walk it (AddPet).
-    (void)pet;
+    AddPet(pet, rt::Point{cookie.x(), cookie.y()});
     UpdatePetLevelDisplay();
   }
-  // TODO: a stick cookie's new sticks show on the bandolier and in the arm once they exist.
+  if (type == Cookie::COOKIETYPE_STICK) {
+    const auto* sticks = dynamic_cast<const StickCookie*>(&cookie);
+    const std::string kind = sticks != nullptr ? sticks->StickType : std::string();
+    // The stick in hand keeps its button hidden.
+    if (bandolier && (!arm || arm->currentHandType != kind)) bandolier->EnableStickType(kind);
+    if (bandolier) bandolier->ShowStickQuantity();
+    if (arm) arm->LoadPlayerData(playerData, this);
+  }
 }
 
 void LevelPlayScreen::RemovePoop(Cookie& cookie) {

@@ -2,9 +2,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "game/Entities/Chopsticks/StickHost.h"
 #include "game/Entities/Cookies/CookieHost.h"
+#include "game/Entities/Pets/PetHost.h"
 #include "game/UI/Screen.h"
 #include "game/UI/Screens/LevelPauseScreen.h"
 #include "game/Utils/TaggedDictionary.h"
@@ -18,6 +22,7 @@
 
 namespace rt {
 class Button;
+class Clip;
 class Shape;
 }  // namespace rt
 
@@ -25,8 +30,12 @@ namespace game {
 
 class BossBar;
 class Bug;
+class ChopStick;
+class ChopstickBandolier;
+class ChopstickMeter;
 class CoinCounter;
 class LevelWaveTimer;
+class NinjaArm;
 class LevelData;
 class Pet;
 class PlayerData;
@@ -39,7 +48,11 @@ class PlayerData;
 //
 // The table's inhabitants (bugs, pets, cookies, coins), the wave timer, the arm, the bandolier and
 // the meter plug into the named steps of the frame loop and the set-up.
-class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
+class LevelPlayScreen : public Screen,
+                        public PausableLevel,
+                        public CookieHost,
+                        public PetHost,
+                        public StickHost {
  public:
   static constexpr const char* ASSET_CLASS = "Level_Play_Screen";
   static constexpr const char* TRANSITION_CLASS = "Day_Transition";
@@ -86,6 +99,10 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   // Everything on the table is a display object of one of the layers.
   using Registry = TaggedDictionary<rt::DisplayObject>;
 
+  // Where a pet new to the table is put when no point is given: a random x in this range.
+  static constexpr double PET_START_X = 150;
+  static constexpr double PET_START_RANGE = 340;
+
   explicit LevelPlayScreen(std::shared_ptr<const rt::Timeline> timeline = nullptr);
   ~LevelPlayScreen() override;
 
@@ -111,7 +128,7 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void onLoseLevel();
 
   // Every label shows "-" and every token "not owned", then each owned pet its level and state.
-  void UpdatePetLevelDisplay();
+  void UpdatePetLevelDisplay() override;
 
   // The bugs on the table. Each operation moves a bug between the registry's tags (re-tagging
   // leaves it with "all" and the one new tag); none of them plays a sound.
@@ -121,17 +138,27 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   // A uniform point in one of the two windows, each chosen half of the time.
   [[nodiscard]] rt::Point GetRandomSpawnPoint() const;
   // Into the sticks: "captured", held at the hand.
-  void GrabBug(Bug& bug);
+  void GrabBug(Bug& bug) override;
   // Out of the sticks or blasted: "falling", with the velocity it has now.
-  void ThrowBug(Bug& bug);
+  void ThrowBug(Bug& bug) override;
   // Sent back out at a wave's end: "flee", keeping its clip and buzz.
   void FleeBug(Bug& bug);
   // Landed dead: "deadontable", and a kill of its kind on the day's record.
-  void KillBug(Bug& bug);
-  // A pet starts its meal: the bug keeps its tags and gains "eaten".
-  void EatBug(Bug& bug, Pet& pet);
+  void KillBug(Bug& bug) override;
+  // A pet starts its meal: the bug keeps its tags and gains "eaten", and becomes the pet's meal.
+  void EatBug(Bug& bug, Pet& pet) override;
   // Forgets the bug and takes it off the bug layer.
-  void RemoveBug(Bug& bug);
+  void RemoveBug(Bug& bug) override;
+  Registry& BugRegistry() override { return allBugs; }
+
+  // The pets on the table. A pet new to this table is reset and put at the point, or at random,
+  // on the walk line; a pet already here (revived or levelled up) keeps its place and state.
+  // Either way it is tagged "moving" and comes to the top of its layer.
+  void AddPet(const std::shared_ptr<Pet>& pet, std::optional<rt::Point> point = std::nullopt);
+  // Its dying clip has ended: "deadontable", its body stays.
+  void KillPet(Pet& pet) override;
+  // Forgets the pet and takes it off its layer.
+  void RemovePet(Pet& pet);
 
   [[nodiscard]] bool IsPaused() const { return isPaused; }
   [[nodiscard]] const std::shared_ptr<PlayerData>& WorkingPlayerData() const override {
@@ -140,7 +167,7 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
 
   // Cookies and coins on the table. A pet's poop and a boss's loot come in by AddPoop; the
   // strike breaks one with BreakPoop; the cookie itself calls the rest.
-  void AddPoop(std::shared_ptr<Cookie> cookie);
+  void AddPoop(std::shared_ptr<Cookie> cookie) override;
   void BreakPoop(Cookie& cookie);
   void SettlePoop(Cookie& cookie) override;
   void ApplyPoop(Cookie& cookie) override;
@@ -151,7 +178,16 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   // The day's clock and strip of waves; null when the art has none.
   [[nodiscard]] const std::shared_ptr<LevelWaveTimer>& WaveTimer() const { return levelwavetimer; }
   // The boss bar shows this share of a boss's health; 0 hides it.
-  void SetBossLifePercent(double fraction);
+  void SetBossLifePercent(double fraction) override;
+
+  // The instruments of the sticks.
+  void ScarePetsNear(rt::Point at, double radius, double addMS) override;
+  // On top of every layer, where stick effects and boss deaths are drawn.
+  void AddStickEffect(std::shared_ptr<ClipResource> effect) override;
+  ChopstickBandolier* Bandolier() override { return bandolier.get(); }
+  ChopstickMeter* Meter() override { return meter.get(); }
+  NinjaArm* Arm() override { return arm.get(); }
+  void SetCurrentStickType(const std::string& kind) override { currentStickType = kind; }
   [[nodiscard]] const rt::Point& GetHandPoint() const { return HandPoint; }
 
   Registry allBugs;
@@ -188,7 +224,7 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void StopListeningWhileRunning();
   void ListenForKeys();
 
-  // Steps that the table's inhabitants and instruments fill in; they do nothing yet.
+  // Steps of the set-up and the frame that reach the table's inhabitants and instruments.
   void PlacePets();                              // every owned pet onto the table
   void LoadArmAndBandolier();                    // the sticks into the arm and the bandolier
   void PickStick(const std::string& stickType);  // the bandolier's choice of stick
@@ -199,6 +235,7 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void TickCookies();                            // falling, then breaking cookies
   void TickCoins();                              // every coin particle
   void PlaceArm(const std::string& stickState);  // the arm reaches for HandPoint
+  [[nodiscard]] ChopStick* CurrentHand() const;  // the stick in hand, if any
   void UpdateMeter();                            // the fuel of the stick in hand
   void ReleaseHand();                            // throws any bug still held
   void StopTableAnimations();                    // pets' and bugs' animations and timers
@@ -210,6 +247,7 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   void TickWaveTimer();
   [[nodiscard]] bool IsLevelTimeOver() const;
 
+  [[nodiscard]] rt::DisplayObjectContainer& LayerOf(const Pet& pet) const;
   // Every pet's frame step; returns how many are alive on the table afterwards.
   std::size_t TickPets();
   // The loss test: no pet is alive. It waits for the pets to walk the table.
@@ -233,6 +271,11 @@ class LevelPlayScreen : public Screen, public PausableLevel, public CookieHost {
   Tick frameTick;
   std::shared_ptr<LevelWaveTimer> levelwavetimer;
   std::shared_ptr<BossBar> bossbar;
+  std::shared_ptr<NinjaArm> arm;
+  std::shared_ptr<ChopstickBandolier> bandolier;
+  std::shared_ptr<ChopstickMeter> meter;
+  // The clips that were playing when the table paused, to be played again on resume.
+  std::vector<std::shared_ptr<rt::Clip>> pausedClips_;
 
   rt::Connection addedConnection_;
   rt::Connection removedConnection_;
