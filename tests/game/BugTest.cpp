@@ -9,6 +9,7 @@
 
 #include "GameTestSupport.h"
 #include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Chopsticks/StickyStick.h"
 #include "game/Entities/PlayerData.h"
 #include "game/GameClasses.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
@@ -216,7 +217,8 @@ TEST_F(BugTest, ABossIsWornDownToItsDeathAndLeavesAtItsNextStep) {
   EXPECT_EQ(level->WorkingPlayerData()->GetCurrentLevelBossKills(), 1U);
   EXPECT_EQ(Count(SoundManager::TakeSinglesPlayed(), Vandrelle::SOUND_BUG_BOSS_DEATH), 1);
   // Held here: the clip lets go of itself when it has played.
-  const auto death = std::dynamic_pointer_cast<rt::Clip>(level->getChildAt(level->numChildren() - 1));
+  const auto death =
+      std::dynamic_pointer_cast<rt::Clip>(level->getChildAt(level->numChildren() - 1));
   ASSERT_NE(death, nullptr);
   EXPECT_EQ(death->className(), Bug::BOSS_DEATH_CLASS);
 
@@ -254,7 +256,7 @@ TEST_F(BugTest, ASlowedBossMovesAtItsSlowSpeedUntilTheSlowingLapses) {
   env.runFrames(1);
   EXPECT_DOUBLE_EQ(boss->currentSpeed, 8);
   EXPECT_NEAR(boss->moveVector.length(), 8, 1e-9);
-  env.runFrames(static_cast<int>(Bug::BOSS_SLOW_MS / env.frameMs()) - 3);
+  env.runFrames(static_cast<int>(StickyStick::BossSlowMS / env.frameMs()) - 3);
   EXPECT_DOUBLE_EQ(boss->currentSpeed, 8);
   env.runFrames(5);
   EXPECT_DOUBLE_EQ(boss->currentSpeed, 20);

@@ -12,6 +12,7 @@
 #include "game/Entities/Bugs/Fly.h"
 #include "game/Entities/Bugs/GoldenCricket.h"
 #include "game/Entities/Bugs/Ladybug.h"
+#include "game/Entities/Chopsticks/StickyStick.h"
 #include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
@@ -425,7 +426,7 @@ void Bug::MakeBoss(double health, const std::string& lootType, const std::string
   bossLoot = BossLoot{lootType, lootString, lootQty};
   bossHealthTotal = health;
   bossHealthCurrent = health;
-  bossSlowTimer = Timer(BOSS_SLOW_MS);
+  bossSlowTimer = Timer(StickyStick::BossSlowMS);
 }
 
 double Bug::getBossHealthPercent() const {

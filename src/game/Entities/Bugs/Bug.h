@@ -60,8 +60,6 @@ class Bug : public rt::DisplayObjectContainer {
 
   // How much larger a boss is drawn, and its hit box made.
   static constexpr double BOSS_SCALE = 2.25;
-  // The length of a slowing by the sticky stick.
-  static constexpr double BOSS_SLOW_MS = 5000;
   // Speeds below this, on the table line, count as at rest.
   static constexpr double REST_SPEED = 2;
   // The loot's upward throw when a boss dies.
