@@ -4,6 +4,7 @@
 
 #include "game/Utils/Geometry.h"
 #include "runtime/display/Filter.h"
+#include "runtime/display/Shape.h"
 
 namespace game {
 namespace {
@@ -102,6 +103,17 @@ void SpriteUtils::rotateAroundPoint(rt::DisplayObject& object, rt::Point point, 
 void SpriteUtils::rotateAroundCenter(rt::DisplayObject& object, double angle) {
   rotateAroundPoint(object, {object.x() + object.width() / 2, object.y() + object.height() / 2},
                     angle);
+}
+
+std::shared_ptr<rt::Shape> SpriteUtils::MakeHitBox(const rt::Rect& rect) {
+  auto box = std::make_shared<rt::Shape>();
+  box->graphics().beginFill(0xFF0000, 1);
+  box->graphics().drawRect(rect.x, rect.y, rect.width, rect.height);
+  box->graphics().endFill();
+  box->setVisible(false);
+  box->setMouseEnabled(false);
+  box->setName("hitbox");
+  return box;
 }
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Geometry2D.h"
+
+namespace rt {
+class Shape;
+}  // namespace rt
 
 namespace game {
 
@@ -26,6 +31,9 @@ class SpriteUtils {
   static void rotateAroundPoint(rt::DisplayObject& object, rt::Point point, double angle);
   // The same about the middle of its box.
   static void rotateAroundCenter(rt::DisplayObject& object, double angle);
+  // A hidden filled rectangle named "hitbox" that takes no pointer input: the hit area of a
+  // creature or a cookie, which hit tests read by its shape although it is never drawn.
+  [[nodiscard]] static std::shared_ptr<rt::Shape> MakeHitBox(const rt::Rect& rect);
 };
 
 }  // namespace game

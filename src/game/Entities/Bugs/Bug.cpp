@@ -131,13 +131,7 @@ void Bug::RemoveBadBugMarker() {
 
 void Bug::MakeHitBox(const rt::Rect& rect) {
   if (hitBox_ && hitBox_->parent() == this) removeChild(hitBox_.get());
-  hitBox_ = std::make_shared<rt::Shape>();
-  hitBox_->graphics().beginFill(0xFF0000, 1);
-  hitBox_->graphics().drawRect(rect.x, rect.y, rect.width, rect.height);
-  hitBox_->graphics().endFill();
-  hitBox_->setVisible(false);
-  hitBox_->setMouseEnabled(false);
-  hitBox_->setName("hitbox");
+  hitBox_ = SpriteUtils::MakeHitBox(rect);
   // Above the state clip, below the marker.
   addChildAt(hitBox_, currentAnimation && currentAnimation->parent() == this ? 1 : 0);
   setHitArea(hitBox_);

@@ -10,6 +10,7 @@
 #include "game/Entities/Cookies/StickCookie.h"
 #include "game/Utils/BounceInBox.h"
 #include "game/Utils/SoundManager.h"
+#include "game/Utils/SpriteUtils.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -111,13 +112,7 @@ void Cookie::PrepAnimations(double size) {
 
 void Cookie::MakeHitBox(const rt::Rect& rect) {
   if (hitBox_ && hitBox_->parent() == this) removeChild(hitBox_.get());
-  hitBox_ = std::make_shared<rt::Shape>();
-  hitBox_->graphics().beginFill(0xFF0000, 1);
-  hitBox_->graphics().drawRect(rect.x, rect.y, rect.width, rect.height);
-  hitBox_->graphics().endFill();
-  hitBox_->setVisible(false);
-  hitBox_->setMouseEnabled(false);
-  hitBox_->setName("hitbox");
+  hitBox_ = SpriteUtils::MakeHitBox(rect);
   addChild(hitBox_);
   setHitArea(hitBox_);
 }

@@ -494,13 +494,7 @@ void Pet::PrepAnimations(double scale) {
 
 void Pet::MakeHitBox(const rt::Rect& rect) {
   if (hitBox_ && hitBox_->parent() == this) removeChild(hitBox_.get());
-  hitBox_ = std::make_shared<rt::Shape>();
-  hitBox_->graphics().beginFill(0xFF0000, 1);
-  hitBox_->graphics().drawRect(rect.x, rect.y, rect.width, rect.height);
-  hitBox_->graphics().endFill();
-  hitBox_->setVisible(false);
-  hitBox_->setMouseEnabled(false);
-  hitBox_->setName("hitbox");
+  hitBox_ = SpriteUtils::MakeHitBox(rect);
   addChild(hitBox_);
   setHitArea(hitBox_);
   hitRect = rect;

@@ -1,30 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
-#include "game/Animation/ClipResource.h"
-#include "runtime/display/Connection.h"
+#include "game/UI/Widgets/PointerFollowingClip.h"
 #include "runtime/display/Timeline.h"
 
 namespace game {
 
 // The ninja's eyes (asset Ninja_Eyes), which look after the pointer: frame 1 fully left, 50 in
-// the centre, 100 fully right, one frame per 4 pixels between the pointer and the eyes. They
-// follow in their own frame event while on display.
-class NinjaEyes : public ClipResource {
+// the centre, 100 fully right, one frame per 4 pixels between the pointer and the eyes.
+class NinjaEyes : public PointerFollowingClip {
  public:
   static constexpr const char* ASSET_CLASS = "Ninja_Eyes";
 
   explicit NinjaEyes(std::shared_ptr<const rt::Timeline> timeline = nullptr);
   ~NinjaEyes() override;
 
-  // One frame's look at the pointer.
-  void LookAtPointer();
-
- private:
-  rt::Connection addedConnection_;
-  rt::Connection removedConnection_;
-  rt::Connection frameConnection_;
+ protected:
+  [[nodiscard]] int32_t PoseFor(rt::Point pointer, rt::Point self) const override;
 };
 
 }  // namespace game

@@ -1,36 +1,19 @@
 #include "game/UI/Widgets/NinjaHead.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <utility>
 
-#include "runtime/display/Event.h"
-#include "runtime/display/Stage.h"
 #include "runtime/platform/Numbers.h"
 
 namespace game {
 
 NinjaHead::NinjaHead(std::shared_ptr<const rt::Timeline> timeline)
-    : ClipResource(std::move(timeline)) {
-  shouldAutoPlay = false;
-  addedConnection_ = addEventListener(rt::EventType::AddedToStage, [this](rt::Event& /*event*/) {
-    stop();
-    frameConnection_ = addEventListener(rt::EventType::EnterFrame,
-                                        [this](rt::Event& /*event*/) { LookAtPointer(); });
-  });
-  removedConnection_ = addEventListener(rt::EventType::RemovedFromStage,
-                                        [this](rt::Event& /*event*/) { frameConnection_.reset(); });
-}
+    : PointerFollowingClip(std::move(timeline)) {}
 
 NinjaHead::~NinjaHead() = default;
 
-void NinjaHead::LookAtPointer() {
-  const rt::Stage* onStage = stage();
-  if (onStage == nullptr) return;
-  const double offset = onStage->pointer().y - localToGlobal({0, 0}).y;
+int32_t NinjaHead::PoseFor(rt::Point pointer, rt::Point self) const {
   // Higher pointers lift the head: stage y grows downwards.
-  const int32_t frame = rt::ToInt32(50 - offset / 4);
-  gotoAndStop(std::clamp(frame, 1, 100));
+  return rt::ToInt32(50 - (pointer.y - self.y) / 4);
 }
 
 }  // namespace game
