@@ -92,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TileCase{{Entry("cockroach", 0), Entry("fly", 0)}, "Tile_Blue"},  // 0 / 0
                       TileCase{{Entry("cockroach", 5), Entry("fly", 1, true)}, "Tile_Purple"}
                       // a boss
-                      ));
+                      ),
+    [](const ::testing::TestParamInfo<TileCase>& param) {
+      return std::string(param.param.tile) + "_" + std::to_string(param.index);
+    });
 
 TEST_F(LevelWaveTimerTest, StripHasATileAndIconsPerWaveAndTheTailAboveThem) {
   Load({{{Entry("bee", 2), Entry("fly", 1), Entry("nosuchbug", 3)}, 5000},
@@ -228,7 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Fractions, BossBarTest,
                                            BarCase{0.5, 50, true}, BarCase{0.25, 75, true},
                                            BarCase{0.001, 99, true}, BarCase{0, 100, false},
                                            BarCase{-0.5, 100, false}, BarCase{1.5, 1, true},
-                                           BarCase{std::nan(""), 1, false}));
+                                           BarCase{std::nan(""), 1, false}),
+                         [](const ::testing::TestParamInfo<BarCase>& param) {
+                           return "Case" + std::to_string(param.index);
+                         });
 
 }  // namespace
 }  // namespace game
