@@ -55,8 +55,8 @@ TEST(StageNotifications, ReachDescendantsInsideAddAndRemove) {
   trace.clear();
   stage->removeChild(parent.get());
   // Every object hears of its removal while it is still on the stage.
-  EXPECT_EQ(trace, (Trace{"removed parent", "removed child", "removed grandchild",
-                          "removed sibling"}));
+  EXPECT_EQ(trace,
+            (Trace{"removed parent", "removed child", "removed grandchild", "removed sibling"}));
   EXPECT_EQ(grandchild->stage(), nullptr);
   EXPECT_EQ(parent->parent(), nullptr);
 }
@@ -146,7 +146,8 @@ TEST_F(DispatchFixture, ListenersAddedOrRemovedDuringDispatch) {
   first = target->addEventListener(EventType::KeyUp, [&](Event&) {
     trace.push_back("first");
     second.reset();  // removed before its turn: never called
-    addedLater = target->addEventListener(EventType::KeyUp, [&](Event&) { trace.push_back("later"); });
+    addedLater =
+        target->addEventListener(EventType::KeyUp, [&](Event&) { trace.push_back("later"); });
   });
   second = target->addEventListener(EventType::KeyUp, [&](Event&) { trace.push_back("second"); });
   third = target->addEventListener(EventType::KeyUp, [&](Event&) {
@@ -168,9 +169,8 @@ TEST_F(DispatchFixture, BubblingAndStopPropagation) {
   outer->addChild(inner);
   stage->addChild(outer);
   ConnectionList c;
-  c += inner->addEventListener(EventType::KeyUp, [&](Event& e) {
-    trace.push_back("inner " + std::to_string(e.keyCode));
-  });
+  c += inner->addEventListener(
+      EventType::KeyUp, [&](Event& e) { trace.push_back("inner " + std::to_string(e.keyCode)); });
   c += inner->addEventListener(EventType::KeyUp, [&](Event& e) {
     trace.push_back("inner again");
     if (e.keyCode == keys::kQ) e.stopPropagation();
@@ -217,8 +217,8 @@ TEST(EnterFrame, ReachesListenersOnAndOffTheStage) {
   auto offStage = std::make_shared<DisplayObjectContainer>();
   auto stage = std::make_shared<Stage>();
   stage->addChild(onStage);
-  Connection a = onStage->addEventListener(EventType::EnterFrame,
-                                           [&](Event&) { trace.push_back("on"); });
+  Connection a =
+      onStage->addEventListener(EventType::EnterFrame, [&](Event&) { trace.push_back("on"); });
   Connection b;
   Connection c = offStage->addEventListener(EventType::EnterFrame, [&](Event& e) {
     trace.push_back(e.target == offStage.get() ? "off" : "wrong target");
@@ -231,6 +231,21 @@ TEST(EnterFrame, ReachesListenersOnAndOffTheStage) {
   c.reset();
   EventDispatcher::BroadcastEnterFrame();
   EXPECT_EQ(trace, (Trace{"new"}));
+}
+
+TEST(ContainerLifetime, AChildKeptElsewhereOutlivesItsContainerWithoutAParent) {
+  auto kept = std::make_shared<DisplayObjectContainer>();
+  {
+    auto gone = std::make_shared<DisplayObjectContainer>();
+    gone->addChild(kept);
+    ASSERT_EQ(kept->parent(), gone.get());
+  }
+  EXPECT_EQ(kept->parent(), nullptr);
+  // Joining another container does not reach back into the one that is gone.
+  auto next = std::make_shared<DisplayObjectContainer>();
+  next->addChild(kept);
+  EXPECT_EQ(kept->parent(), next.get());
+  EXPECT_EQ(next->numChildren(), 1u);
 }
 
 }  // namespace

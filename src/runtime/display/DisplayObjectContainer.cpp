@@ -45,6 +45,12 @@ void DisplayObjectContainer::NotifyRemoved(DisplayObject& object) {
   }
 }
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (const Ptr& child : children_) {
+    if (child && child->parent_ == this) child->parent_ = nullptr;
+  }
+}
+
 DisplayObjectContainer::Ptr DisplayObjectContainer::addChild(Ptr child) {
   return addChildAt(std::move(child), children_.size());
 }

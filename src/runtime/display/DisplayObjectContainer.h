@@ -21,6 +21,11 @@ class DisplayObjectContainer : public DisplayObject {
  public:
   using Ptr = std::shared_ptr<DisplayObject>;
 
+  DisplayObjectContainer() = default;
+  // Children that live on elsewhere (kept by their owners) are left without a parent, so that a
+  // later addChild does not reach back into a container that is gone.
+  ~DisplayObjectContainer() override;
+
   // Adds on top (or moves to the top if already a child). A child of another container is first
   // removed from it. Returns the child.
   Ptr addChild(Ptr child);
