@@ -711,19 +711,22 @@ void LevelPlayScreen::AddStickEffect(std::shared_ptr<ClipResource> effect) {
 // -------------------------------------------------------------------------------------------------
 
 void LevelPlayScreen::UpdatePetLevelDisplay() {
+  // Every pet asks for this every frame: each label and token is set once, to what it ends as, so
+  // an unchanged label is not drawn again.
   for (const PetDisplay& display : kPetDisplays) {
-    SetLabel(display.label, "-");
-    if (auto* token = dynamic_cast<rt::Clip*>(findDescendantByName(display.token).get())) {
-      token->gotoAndStop(static_cast<int>(Pet::PET_TOKEN_UNOWNED_FRAME));
+    std::string text = "-";
+    uint32_t frame = Pet::PET_TOKEN_UNOWNED_FRAME;
+    if (playerData && playerData->petInventory.contains(display.petType)) {
+      const int32_t level = playerData->getPetLevel(display.petType);
+      if (level != 0) text = std::to_string(level);
+      frame = playerData->getPetTokenFrame(display.petType);
     }
-  }
-  if (!playerData) return;
-  for (const PetDisplay& display : kPetDisplays) {
-    if (!playerData->petInventory.contains(display.petType)) continue;
-    const int32_t level = playerData->getPetLevel(display.petType);
-    SetLabel(display.label, level == 0 ? "-" : std::to_string(level));
-    if (auto* token = dynamic_cast<rt::Clip*>(findDescendantByName(display.token).get())) {
-      token->gotoAndStop(static_cast<int>(playerData->getPetTokenFrame(display.petType)));
+    if (auto* label =
+            dynamic_cast<rt::TextLabel*>(frontUILayer->getChildByName(display.label).get())) {
+      label->setText(text);
+    }
+    if (auto token = frontUILayer->getChildByName(display.token); token && token->asClip()) {
+      token->asClip()->gotoAndStop(static_cast<int>(frame));
     }
   }
 }

@@ -1,0 +1,562 @@
+// Every day of the campaign played headless by a random player, with the table's invariants
+// checked after every frame. VANDRELLE_SOAK_FRAMES sets how many frames of each day are played: a
+// count, or "full" for every day to its end. Without it each day plays its first 1,200 frames.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "ScenarioSupport.h"
+#include "TableSupport.h"
+#include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Chopsticks/ChopStick.h"
+#include "game/Entities/Cookies/CoinBreak.h"
+#include "game/Entities/Cookies/Cookie.h"
+#include "game/Entities/LevelData.h"
+#include "game/Entities/Pets/Pet.h"
+#include "game/Entities/PlayerData.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Screens/NarrativeScreen.h"
+#include "game/UI/Widgets/NinjaArm.h"
+#include "game/Utils/FPSCounter.h"
+#include "game/Vandrelle.h"
+#include "runtime/display/Event.h"
+
+namespace scenario {
+namespace {
+
+using game::Bug;
+using game::LevelPlayScreen;
+using TagSet = LevelPlayScreen::Registry::TagSet;
+
+constexpr int kDefaultFramesPerDay = 1200;
+// A count at or above this has wrapped below zero or run away.
+constexpr double kCountCeiling = 1e7;
+constexpr const char* kPetKinds[] = {game::Pet::PETTYPE_TURTLE, game::Pet::PETTYPE_MANTIS,
+                                     game::Pet::PETTYPE_FROG, game::Pet::PETTYPE_FISH};
+constexpr const char* kStickKinds[] = {
+    game::ChopStick::STICKTYPE_NORMAL, game::ChopStick::STICKTYPE_SHOCKSTICK,
+    game::ChopStick::STICKTYPE_BOOMSTICK, game::ChopStick::STICKTYPE_STICKYSTICK,
+    game::ChopStick::STICKTYPE_DIMMAKSTICK};
+constexpr int kPlayerKeys[] = {rt::keys::kDigit1,      rt::keys::kDigit1 + 1, rt::keys::kDigit1 + 2,
+                               rt::keys::kDigit1 + 3,  rt::keys::kDigit1 + 4, rt::keys::kNumpad1,
+                               rt::keys::kNumpad1 + 3, rt::keys::kQ,          rt::keys::kF};
+
+// The frames to play of each day; nullopt plays every day to its end.
+std::optional<int> FramesPerDay() {
+  const char* asked = std::getenv("VANDRELLE_SOAK_FRAMES");
+  if (asked == nullptr || *asked == '\0') return kDefaultFramesPerDay;
+  const std::string text(asked);
+  if (text == "full") return std::nullopt;
+  const int frames = std::atoi(asked);
+  return frames > 0 ? frames : kDefaultFramesPerDay;
+}
+
+// The frames a whole day may take: its waves (a boss wave has its own length) and some spare for
+// the end-of-day screens to come up.
+int FullDayFrames(const game::LevelData& day) {
+  double ms = 0;
+  for (const auto& wave : day.levelBugWaves) ms += wave.HasBoss() ? 15000 : wave.durationMS;
+  return static_cast<int>(ms * 24 / 1000) + 24 * 10;
+}
+
+TagSet Without(TagSet tags, std::initializer_list<const char*> dropped) {
+  for (const char* tag : dropped) tags.erase(tag);
+  return tags;
+}
+
+std::string Describe(const TagSet& tags) {
+  std::vector<std::string> sorted(tags.begin(), tags.end());
+  std::sort(sorted.begin(), sorted.end());
+  std::string text = "{";
+  for (const auto& tag : sorted) text += (text.size() > 1 ? "," : "") + tag;
+  return text + "}";
+}
+
+// Everything that must hold on the table between two frames; each broken rule is one line.
+class TableInvariants {
+ public:
+  explicit TableInvariants(const LevelPlayScreen& level) : level_(level) {}
+
+  std::vector<std::string> Check() {
+    problems_.clear();
+    CheckBugs();
+    CheckPets();
+    CheckCookiesAndCoins();
+    CheckRecord();
+    return problems_;
+  }
+
+ private:
+  template <class... Parts>
+  void Fail(const Parts&... parts) {
+    std::ostringstream text;
+    (text << ... << parts);
+    problems_.push_back(text.str());
+  }
+
+  // A registered object must be drawn on its own layer; a layer must draw no object of its kind
+  // that the registry forgot.
+  void CheckOnLayer(const char* what, const rt::DisplayObjectContainer* layer,
+                    const rt::DisplayObject& object) {
+    if (object.parent() != layer) Fail(what, " registered but not on its layer");
+  }
+  template <class T>
+  void CheckNoStrays(const LevelPlayScreen::Registry& registry, const char* what,
+                     const rt::DisplayObjectContainer& layer) {
+    for (const auto& child : layer.children()) {
+      if (dynamic_cast<const T*>(child.get()) != nullptr &&
+          !registry.Has(child.get(), LevelPlayScreen::Registry::ALL_TAG)) {
+        Fail(what, " on its layer but forgotten by the registry");
+      }
+    }
+  }
+
+  void CheckBugs() {
+    static const std::unordered_set<std::string> kPlaces = {
+        LevelPlayScreen::TAG_MOVING, LevelPlayScreen::TAG_CAPTURED, LevelPlayScreen::TAG_FALLING,
+        LevelPlayScreen::TAG_DEAD_ON_TABLE, LevelPlayScreen::TAG_FLEE};
+    for (const auto& object : level_.allBugs.GetDictForTag("all").snapshot()) {
+      const auto* bug = dynamic_cast<const Bug*>(object.get());
+      if (bug == nullptr) {
+        Fail("a bug registry member that is no bug");
+        continue;
+      }
+      const std::string who =
+          bug->bugType + (bug->isBoss ? " boss" : "") + " in state " + bug->bugState + " tagged ";
+      CheckOnLayer("bug", level_.bugLayer.get(), *bug);
+      if (bug->parentLevel != &level_)
+        Fail(who, Describe(level_.allBugs.GetTagsForObj(object)), ": owned by another table");
+      const TagSet& tags = level_.allBugs.GetTagsForObj(object);
+      const TagSet places = Without(tags, {"all", LevelPlayScreen::TAG_EATEN});
+      if (places.size() != 1 || !kPlaces.contains(*places.begin())) {
+        Fail(who, Describe(tags), ": not in exactly one place on the table");
+        continue;
+      }
+      const std::string& place = *places.begin();
+      const std::string& state = bug->bugState;
+      const bool beingEaten = tags.contains(LevelPlayScreen::TAG_EATEN);
+      bool fits = state == place || (beingEaten && state == Bug::STATE_EATEN);
+      if (place == LevelPlayScreen::TAG_MOVING) {
+        // A live bug flies, rests or comes in; a boss is also stunned or dying in place.
+        fits = fits || state == Bug::STATE_IDLE || state == Bug::STATE_INCOMING ||
+               (bug->isBoss && (state == Bug::STATE_CAPTURED || state == Bug::STATE_BOSSDEAD));
+      }
+      if (!fits) Fail(who, Describe(tags), ": tags and state disagree");
+      // A boss the frog bit keeps the tag after the bite, no longer marked eaten.
+      if (beingEaten && !bug->isEaten && !bug->isBoss) {
+        Fail(who, Describe(tags), ": tagged eaten, not being eaten");
+      }
+    }
+    CheckNoStrays<Bug>(level_.allBugs, "a bug", *level_.bugLayer);
+  }
+
+  void CheckPets() {
+    for (const auto& object : level_.allPets.GetDictForTag("all").snapshot()) {
+      const auto* pet = dynamic_cast<const game::Pet*>(object.get());
+      if (pet == nullptr) {
+        Fail("a pet registry member that is no pet");
+        continue;
+      }
+      const TagSet& tags = level_.allPets.GetTagsForObj(object);
+      const std::string who = pet->petType + " in state " + pet->petState + " tagged " +
+                              Describe(tags) + (pet->isDead ? " (dead)" : " (alive)");
+      const TagSet places = Without(tags, {"all"});
+      const bool moving = places == TagSet{LevelPlayScreen::TAG_MOVING};
+      const bool dead = places == TagSet{LevelPlayScreen::TAG_DEAD_ON_TABLE};
+      if (!moving && !dead) Fail(who, ": not in exactly one place on the table");
+      if (moving == pet->isDead) Fail(who, ": tags and isDead disagree");
+      if (dead && pet->petState != game::Pet::STATE_DEADONTABLE) Fail(who, ": a body not dead");
+      if (pet->petLevel < 1 || pet->petLevel > game::Pet::MAX_PET_LEVEL) {
+        Fail(who, ": level ", pet->petLevel);
+      }
+      const rt::DisplayObjectContainer* layer = level_.petLayer.get();
+      if (pet->petType == game::Pet::PETTYPE_FISH) layer = level_.fishLayer.get();
+      if (pet->petType == game::Pet::PETTYPE_FROG) layer = level_.frogLayer.get();
+      if (pet->petType == game::Pet::PETTYPE_MANTIS) layer = level_.mantisLayer.get();
+      CheckOnLayer("pet", layer, *pet);
+    }
+    for (const auto& layer :
+         {level_.fishLayer, level_.frogLayer, level_.petLayer, level_.mantisLayer}) {
+      CheckNoStrays<game::Pet>(level_.allPets, "a pet", *layer);
+    }
+  }
+
+  void CheckCookiesAndCoins() {
+    const TagSet falling{LevelPlayScreen::TAG_FALLING};
+    const TagSet onTable{LevelPlayScreen::TAG_ON_TABLE};
+    for (const auto& object : level_.allCookies.GetDictForTag("all").snapshot()) {
+      const auto* cookie = dynamic_cast<const game::Cookie*>(object.get());
+      if (cookie == nullptr) {
+        Fail("a cookie registry member that is no cookie");
+        continue;
+      }
+      const TagSet& tags = level_.allCookies.GetTagsForObj(object);
+      const TagSet places = Without(tags, {"all"});
+      const std::string& state = cookie->cookieState;
+      const std::string who =
+          cookie->cookieType + " cookie in state " + state + " tagged " + Describe(tags);
+      bool fits = false;
+      if (state == game::Cookie::STATE_FALLING) fits = places == falling;
+      if (state == game::Cookie::STATE_ONTABLE) fits = places == onTable;
+      if (state == game::Cookie::STATE_BREAKING) {
+        // Struck while still in the air, it keeps falling as it breaks.
+        fits = places == TagSet{LevelPlayScreen::TAG_BREAKING} ||
+               places == TagSet{LevelPlayScreen::TAG_BREAKING, LevelPlayScreen::TAG_FALLING};
+      }
+      if (!fits) Fail(who, ": tags and state disagree");
+      CheckOnLayer("cookie", level_.cookieLayer.get(), *cookie);
+    }
+    CheckNoStrays<game::Cookie>(level_.allCookies, "a cookie", *level_.cookieLayer);
+    for (const auto& object : level_.allCoins.GetDictForTag("all").snapshot()) {
+      if (dynamic_cast<const game::CoinBreak*>(object.get()) == nullptr) {
+        Fail("a coin registry member that is no coin");
+        continue;
+      }
+      if (level_.allCoins.GetTagsForObj(object) != TagSet{"all"}) Fail("a coin with tags");
+      CheckOnLayer("coin", level_.cookieLayer.get(), *object);
+    }
+    CheckNoStrays<game::CoinBreak>(level_.allCoins, "a coin", *level_.cookieLayer);
+  }
+
+  void CheckCount(const char* what, double value) {
+    if (!(value >= 0 && value < kCountCeiling)) Fail(what, " is ", value);
+  }
+
+  void CheckStick(const char* where, const game::ChopStick& stick) {
+    const std::string what = std::string(where) + " " + stick.stickType;
+    CheckCount((what + " quantity").c_str(), stick.stickQuantity);
+    if (!(stick.fuelCurrent >= 0 && stick.fuelCurrent <= stick.fuelTotal)) {
+      Fail(what, " fuel ", stick.fuelCurrent, " of ", stick.fuelTotal);
+    }
+  }
+
+  void CheckRecord() {
+    const auto& record = level_.WorkingPlayerData();
+    if (!record) {
+      Fail("the table has no record");
+      return;
+    }
+    CheckCount("the coin bank", record->currentCoinBank);
+    CheckCount("the day's coins", record->currentLevelCoinBank);
+    CheckCount("the coins earned", record->totalCoinsEarned);
+    CheckCount("the day's score", record->currentLevelScore);
+    CheckCount("the total score", record->totalScore);
+    CheckCount("the kills", record->getTotalKilledBugs());
+    for (const auto& [kind, count] : record->bugsKilled) CheckCount(kind.c_str(), count);
+    for (const auto& [kind, stick] : record->chopstickInventory) {
+      if (stick) CheckStick("the owned", *stick);
+    }
+    for (const auto& [kind, pet] : record->petInventory) {
+      if (pet && (pet->petLevel < 1 || pet->petLevel > game::Pet::MAX_PET_LEVEL)) {
+        Fail("the owned ", kind, " is level ", pet->petLevel);
+      }
+    }
+    auto* arm = const_cast<LevelPlayScreen&>(level_).Arm();
+    if (arm != nullptr && arm->currentHand) CheckStick("the hand's", *arm->currentHand);
+  }
+
+  const LevelPlayScreen& level_;
+  std::vector<std::string> problems_;
+};
+
+struct Rect {
+  double x = 0, y = 0, width = 0, height = 0;
+  [[nodiscard]] bool Contains(double px, double py) const {
+    return px >= x && px < x + width && py >= y && py < y + height;
+  }
+};
+
+// A player who presses, drags, strikes and picks sticks at random, and often aims at a live bug
+// and drops it over the table so that the pets have something to eat.
+class RandomPlayer {
+ public:
+  RandomPlayer(Table& table, uint32_t seed, Rect avoid)
+      : table_(table), random_(seed), avoid_(avoid) {}
+
+  // Queues this frame's input.
+  void Act() {
+    if (waitFrames_ > 0) {
+      --waitFrames_;
+      return;
+    }
+    if (holdFrames_ > 0) {
+      --holdFrames_;
+      MoveToward(dragTarget_);
+      if (holdFrames_ == 0) table_.Release();
+      return;
+    }
+    const double roll = Uniform(0, 1);
+    if (roll < 0.40) {
+      AimAtABug();
+    } else if (roll < 0.55) {
+      PressSomewhere();
+    } else if (roll < 0.70) {
+      StrikeACookie();
+    } else if (roll < 0.78) {
+      table_.Key(kPlayerKeys[Index(std::size(kPlayerKeys))]);
+    } else if (roll < 0.90) {
+      Move(Uniform(0, 640), Uniform(0, 480));
+    }
+    waitFrames_ = static_cast<int>(Index(4));
+  }
+
+  int presses = 0;
+
+ private:
+  double Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+  std::size_t Index(std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
+  }
+  void Move(double x, double y) {
+    // The pause button would stop the day: the player never touches it.
+    if (avoid_.Contains(x, y)) y = avoid_.y + avoid_.height + 1;
+    x_ = x;
+    y_ = y;
+    table_.MoveTo(x, y);
+  }
+  void MoveToward(rt::Point target) {
+    Move(x_ + (target.x - x_) * 0.4, y_ + (target.y - y_) * 0.4);
+  }
+  void Hold(int frames, rt::Point target) {
+    table_.Press();
+    ++presses;
+    holdFrames_ = frames;
+    dragTarget_ = target;
+  }
+
+  void AimAtABug() {
+    const auto bugs = table_.level()->allBugs.GetDictForTag(LevelPlayScreen::TAG_MOVING).snapshot();
+    if (bugs.empty()) return PressSomewhere();
+    const auto& bug = bugs[Index(bugs.size())];
+    const rt::Point at = bug->parent() != nullptr
+                             ? bug->parent()->localToGlobal({bug->x(), bug->y()})
+                             : rt::Point{bug->x(), bug->y()};
+    Move(at.x, at.y);
+    // Carried to a point over the table, and let go there.
+    Hold(static_cast<int>(3 + Index(10)), {Uniform(60, 540), Uniform(220, 350)});
+  }
+
+  void PressSomewhere() {
+    Move(Uniform(0, 640), Uniform(0, 480));
+    Hold(static_cast<int>(1 + Index(20)), {Uniform(0, 640), Uniform(0, 480)});
+  }
+
+  void StrikeACookie() {
+    const auto cookies =
+        table_.level()->allCookies.GetDictForTag(LevelPlayScreen::TAG_ON_TABLE).snapshot();
+    const double x = cookies.empty() ? Uniform(0, 580) : cookies[Index(cookies.size())]->x();
+    Move(x, Uniform(380, 470));
+    Hold(1, {x, 420});
+  }
+
+  Table& table_;
+  std::mt19937 random_;
+  Rect avoid_;
+  double x_ = 320, y_ = 240;
+  int waitFrames_ = 0;
+  int holdFrames_ = 0;
+  rt::Point dragTarget_{320, 240};
+};
+
+enum class Ending { Won, Lost, OutOfFrames, Broken };
+
+struct DayReport {
+  Ending ending = Ending::OutOfFrames;
+  int frames = 0;
+  int presses = 0;
+  int resumes = 0;
+  uint32_t kills = 0;
+  uint32_t coins = 0;
+};
+
+std::string TopScreen(app::Program& program) {
+  const auto screens = program.stateDump()["screens"];
+  return screens.empty() ? std::string() : screens.back().get<std::string>();
+}
+
+// The day's record as a player who got this far would hold it: every pet, at its best, and a
+// stock of every stick.
+void PrepareRecord(uint32_t day) {
+  game::Vandrelle::GenerateNewPlayerData();
+  auto& record = *game::Vandrelle::playerData;
+  record.currentLevelIndex = day;
+  record.atShop = false;
+  for (const char* kind : kPetKinds) {
+    record.addPetType(kind, static_cast<int32_t>(game::Pet::MAX_PET_LEVEL));
+  }
+  for (const char* kind : kStickKinds) record.addStickType(kind, 1, 20);
+}
+
+DayReport PlayDay(app::Program& program, uint32_t day, std::optional<int> budget) {
+  DayReport report;
+  PrepareRecord(day);
+  game::Vandrelle::PlayCurrentLevel();
+  if (!StepUntilScreen(program, game::Vandrelle::LEVEL_PLAY_SCREEN, 400)) {
+    ADD_FAILURE() << "day " << day + 1 << " never reached the table";
+    report.ending = Ending::Broken;
+    return report;
+  }
+  Table table(program);
+  auto level = table.level();
+  for (const auto& [kind, pet] : table.record().petInventory) {
+    EXPECT_EQ(pet->petLevel, game::Pet::MAX_PET_LEVEL) << "day " << day + 1 << " " << kind;
+  }
+  Rect pause;
+  if (const auto button = FindButton(program.stateDump(), "pausebutton", "levelplayscreen")) {
+    pause = {(*button)["x"].get<double>(), (*button)["y"].get<double>(),
+             (*button)["width"].get<double>(), (*button)["height"].get<double>()};
+  }
+  RandomPlayer player(table, 1000 + day, pause);
+  TableInvariants invariants(*level);
+  const int frames = budget.value_or(FullDayFrames(*game::Vandrelle::levelsData.at(day)));
+  for (report.frames = 0; report.frames < frames; ++report.frames) {
+    player.Act();
+    table.Step();
+    if (table.level() != level) {
+      ADD_FAILURE() << "day " << day + 1 << " frame " << report.frames << ": the table changed";
+      report.ending = Ending::Broken;
+      break;
+    }
+    const auto problems = invariants.Check();
+    if (!problems.empty()) {
+      std::string all;
+      for (const auto& p : problems) all += "\n  " + p;
+      ADD_FAILURE() << "day " << day + 1 << " frame " << report.frames << ":" << all;
+      report.ending = Ending::Broken;
+      break;
+    }
+    if (!level->IsPaused()) continue;
+    // The day-over screens come in through their transition.
+    std::string top = TopScreen(program);
+    for (int wait = 0; wait < 200 && top == game::Vandrelle::LEVEL_PLAY_SCREEN; ++wait) {
+      table.Step();
+      top = TopScreen(program);
+    }
+    if (top == game::Vandrelle::LEVEL_OVER_WIN_SCREEN) {
+      report.ending = Ending::Won;
+      break;
+    }
+    if (top == game::Vandrelle::LEVEL_OVER_LOSE_SCREEN) {
+      report.ending = Ending::Lost;
+      break;
+    }
+    // Paused some other way: play on.
+    ++report.resumes;
+    if (!ClickButton(program, "resumebutton", game::Vandrelle::LEVEL_PAUSE_SCREEN)) {
+      ADD_FAILURE() << "day " << day + 1 << " paused under " << top << " and cannot resume";
+      report.ending = Ending::Broken;
+      break;
+    }
+  }
+  report.presses = player.presses;
+  report.kills = table.record().getTotalKilledBugs();
+  report.coins = table.record().GetCurrentLevelCoins();
+  game::Vandrelle::ShowMainMenuScreen();
+  EXPECT_TRUE(StepUntilScreen(program, game::Vandrelle::MAIN_MENU_SCREEN, 100));
+  return report;
+}
+
+const char* Name(Ending ending) {
+  switch (ending) {
+    case Ending::Won:
+      return "won";
+    case Ending::Lost:
+      return "lost";
+    case Ending::OutOfFrames:
+      return "played";
+    case Ending::Broken:
+      return "BROKEN";
+  }
+  return "";
+}
+
+// The frame-rate counter and the narratives are the game's for the whole run; the table that showed
+// them is made anew for the next day and the old one discarded, which must not leave them holding
+// on to it.
+TEST(Soak, TheCounterAndTheNarrativesLeaveADiscardedTable) {
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  Table table(program);
+  ASSERT_TRUE(table.StartDayOne());
+  const auto& counter = game::Vandrelle::fpsCounter();
+  table.Key(rt::keys::kF);
+  table.Step();
+  std::weak_ptr<LevelPlayScreen> first = table.level();
+  ASSERT_EQ(counter->parent(), first.lock().get()) << "F shows the counter on the table";
+
+  // Day 1 opens with a narrative, the controller's too, shown on the table's narrative layer.
+  std::vector<const game::NarrativeScreen*> lent;
+  for (const auto& narrative : game::Vandrelle::narratives) {
+    if (narrative && narrative->parent() == first.lock()->narrativeLayer.get()) {
+      lent.push_back(narrative.get());
+    }
+  }
+  ASSERT_FALSE(lent.empty()) << "a narrative on the first table";
+
+  ASSERT_TRUE(ClickButton(program, "pausebutton", game::Vandrelle::LEVEL_PLAY_SCREEN));
+  ASSERT_TRUE(ClickButton(program, "quitbutton", game::Vandrelle::LEVEL_PAUSE_SCREEN));
+  ASSERT_TRUE(StepUntilScreen(program, game::Vandrelle::MAIN_MENU_SCREEN, 100));
+  game::Vandrelle::PlayCurrentLevel();
+  ASSERT_TRUE(StepUntilScreen(program, game::Vandrelle::LEVEL_PLAY_SCREEN, 400));
+  ASSERT_NE(table.level(), first.lock()) << "a new table for the new day";
+  EXPECT_EQ(counter->parent(), nullptr) << "the counter left the discarded table";
+  // Only compared, never followed: a parent left behind would be gone.
+  for (const auto* narrative : lent) {
+    EXPECT_TRUE(narrative->parent() == nullptr ||
+                narrative->parent() == table.level()->narrativeLayer.get())
+        << "a narrative left the discarded table";
+  }
+
+  table.Key(rt::keys::kF);
+  table.Step();
+  EXPECT_EQ(counter->parent(), table.level().get());
+  EXPECT_NE(counter->stage(), nullptr);
+  table.Key(rt::keys::kF);
+  table.Step();
+  EXPECT_EQ(counter->parent(), nullptr);
+}
+
+TEST(Soak, EveryDayPlayedAtRandomKeepsTheTableConsistent) {
+  const std::optional<int> budget = FramesPerDay();
+  DataDir dir;
+  app::Program program(GameOptions(dir));
+  program.start();
+  ASSERT_TRUE(StepUntilScreen(program, game::Vandrelle::MAIN_MENU_SCREEN));
+  const std::size_t days = game::Vandrelle::levelsData.size();
+  ASSERT_EQ(days, 14u) << "the campaign's days";
+
+  int lost = 0;
+  int frames = 0;
+  for (uint32_t day = 0; day < days; ++day) {
+    const DayReport report = PlayDay(program, day, budget);
+    frames += report.frames;
+    if (report.ending == Ending::Lost) ++lost;
+    std::cout << "[ soak     ] day " << day + 1 << ": " << Name(report.ending) << " after "
+              << report.frames << " frames, " << report.presses << " presses, " << report.kills
+              << " kills, " << report.coins << " coins" << (report.resumes ? ", resumed " : "")
+              << (report.resumes ? std::to_string(report.resumes) : "") << "\n";
+    EXPECT_NE(report.ending, Ending::Broken) << "day " << day + 1;
+    // Without frames to spare a day may still be running; with them it must have ended.
+    if (!budget) {
+      EXPECT_NE(report.ending, Ending::OutOfFrames) << "day " << day + 1;
+    }
+  }
+  std::cout << "[ soak     ] " << days << " days, " << frames << " frames, " << lost << " lost\n";
+  ::testing::Test::RecordProperty("daysLost", lost);
+  ::testing::Test::RecordProperty("frames", frames);
+}
+
+}  // namespace
+}  // namespace scenario
