@@ -104,8 +104,9 @@ TEST(CompositorTest, CairoAndSdlPaintTheSamePicture) {
     gpu.composite(list);
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
-    // Small bitmaps share an atlas page: the whole scene takes a draw call or two.
-    EXPECT_LE(gpu.lastDrawCalls(), 2);
+    // Small bitmaps share an atlas page: the whole scene takes a draw call or two, and one more
+    // for the inside of the opaque backdrop, which is copied rather than blended.
+    EXPECT_LE(gpu.lastDrawCalls(), 3);
 
     const Difference d = Compare(cairo, pixels, list.width, list.height);
     EXPECT_LT(d.meanAbs, 1.0) << scale;
@@ -152,7 +153,8 @@ TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
   }
   EXPECT_EQ(gpu.uploadCount(), 2u);
   EXPECT_EQ(gpu.textureCount(), 2);  // one atlas page, one texture of its own
-  EXPECT_EQ(gpu.lastDrawCalls(), 2);
+  // The large rectangle's opaque inside is copied, its soft frame blended, then the small one.
+  EXPECT_EQ(gpu.lastDrawCalls(), 3);
 
   // Once the bitmaps are gone (removed and evicted), their textures go too.
   stage.removeChildren();

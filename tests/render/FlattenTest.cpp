@@ -148,5 +148,18 @@ TEST(FlattenTest, HugeContentStaysUnderTheBitmapLimit) {
   ExpectNear(LocalToDevice(list.entries[0], {600, 400}), {3600, 2400}, "corner");
 }
 
+TEST(FlattenTest, ShapesFilledAtZeroOpacityPaintNothingYetStillTakeThePointer) {
+  Stage stage;
+  auto catcher = testing::FilledCircle(100, 100, 80, 0x000000, 0);
+  auto seen = testing::FilledCircle(300, 100, 20, 0xFF0000, 1);
+  stage.addChild(catcher);
+  stage.addChild(seen);
+  Renderer renderer;
+  const DrawList& list = renderer.flatten(stage, 1);
+  ASSERT_EQ(list.entries.size(), 1u) << "only the visible circle is drawn";
+  EXPECT_FALSE(list.entries[0].bitmap->isBlank());
+  EXPECT_TRUE(catcher->hitTestPoint(100, 100, true)) << "the invisible one is still hit";
+}
+
 }  // namespace
 }  // namespace rt

@@ -53,6 +53,43 @@ void Bitmap::flush() {
 
 void Bitmap::markDirty() {
   cairo_surface_mark_dirty(surface_);
+  opaque_ = -1;
+  blank_ = -1;
+  opaqueInside_ = -1;
+}
+
+void Bitmap::measureCoverage() const {
+  bool all = true;
+  bool none = true;
+  bool inside = width_ > 2 && height_ > 2;
+  for (int y = 0; y < height_ && (all || none || inside); ++y) {
+    const uint32_t* pixels = row(y);
+    const bool innerRow = y > 0 && y < height_ - 1;
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t alpha = pixels[x] >> 24;
+      all = all && alpha == 0xFF;
+      none = none && alpha == 0;
+      if (innerRow && x > 0 && x < width_ - 1) inside = inside && alpha == 0xFF;
+    }
+  }
+  opaque_ = all ? 1 : 0;
+  blank_ = none ? 1 : 0;
+  opaqueInside_ = (inside || all) ? 1 : 0;
+}
+
+bool Bitmap::isOpaque() const {
+  if (opaque_ < 0) measureCoverage();
+  return opaque_ == 1;
+}
+
+bool Bitmap::isOpaqueInside() const {
+  if (opaqueInside_ < 0) measureCoverage();
+  return opaqueInside_ == 1;
+}
+
+bool Bitmap::isBlank() const {
+  if (blank_ < 0) measureCoverage();
+  return blank_ == 1;
 }
 
 }  // namespace rt

@@ -43,6 +43,14 @@ class Bitmap {
   void flush();
   void markDirty();
 
+  // Every pixel fully covered (alpha 255): such a bitmap can be copied rather than blended.
+  // No pixel covered at all: it paints nothing. Both are worked out on first asking and again
+  // after markDirty().
+  [[nodiscard]] bool isOpaque() const;
+  [[nodiscard]] bool isBlank() const;
+  // Every pixel covered but for a frame one pixel wide (the soft edge art is drawn with).
+  [[nodiscard]] bool isOpaqueInside() const;
+
  private:
   int width_;
   int height_;
@@ -52,6 +60,11 @@ class Bitmap {
   uint64_t serial_;
   cairo_surface_t* surface_;
   unsigned char* data_;
+  // Alpha coverage, -1 until known: whether every pixel, or none, is covered.
+  mutable int opaque_ = -1;
+  mutable int blank_ = -1;
+  mutable int opaqueInside_ = -1;
+  void measureCoverage() const;
 };
 
 }  // namespace rt

@@ -108,7 +108,8 @@ void Renderer::addLeaf(const DisplayObject& object, const Matrix& toDevice, doub
   } else {
     return;
   }
-  if (!*bitmap) return;
+  // A shape filled at zero opacity (a press catcher, a hit box shown) paints nothing.
+  if (!*bitmap || (*bitmap)->isBlank()) return;
   DrawEntry& entry = out_->entries.emplace_back();
   entry.bitmap = *bitmap;
   entry.matrix = (*bitmap)->pixelToLocal().then(toDevice);

@@ -34,6 +34,28 @@ struct Resident {
   float invHeight = 1;
 };
 
+// An opaque bitmap drawn pixel for pixel onto the device: copying it gives what blending would,
+// and spares the software rasteriser reading back what lies beneath. The room behind the table is
+// such a picture, opaque but for the one-pixel soft frame every part has.
+bool CopiesInside(const DrawEntry& entry) {
+  const Matrix& m = entry.matrix;
+  constexpr double kEps = 1e-6;
+  const bool pixelAligned = std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps &&
+                            std::abs(m.b) < kEps && std::abs(m.c) < kEps &&
+                            std::abs(m.tx - std::round(m.tx)) < kEps &&
+                            std::abs(m.ty - std::round(m.ty)) < kEps;
+  // Small pictures are not worth the extra quads.
+  constexpr int kWorthIt = 256 * 256;
+  return pixelAligned && entry.alpha >= 1 &&
+         entry.bitmap->width() * entry.bitmap->height() >= kWorthIt &&
+         entry.bitmap->isOpaqueInside();
+}
+
+// A part of a bitmap, in its pixels.
+struct TexelRect {
+  float x0, y0, x1, y1;
+};
+
 }  // namespace
 
 struct SdlCompositor::State {
@@ -46,6 +68,32 @@ struct SdlCompositor::State {
   std::vector<int> indices;
   std::vector<uint32_t> scratch;
   SDL_Texture* current = nullptr;  // the texture of the queued quads
+  bool currentCopies = false;      // the queued quads are copied, not blended
+
+  // Queues the part of the entry's bitmap, for drawing with the texture and mode given.
+  void queue(const DrawEntry& entry, const Resident& r, SDL_Texture* texture, bool copies,
+             const TexelRect& part, float ox, float oy) {
+    if (texture != current || copies != currentCopies) {
+      flush();
+      current = texture;
+      currentCopies = copies;
+    }
+    const Matrix& m = entry.matrix;
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(entry.alpha, 0.0, 1.0) * 255.0));
+    const SDL_Color color{alpha, alpha, alpha, alpha};
+    const float corners[4][2] = {
+        {part.x0, part.y0}, {part.x1, part.y0}, {part.x1, part.y1}, {part.x0, part.y1}};
+    const int base = static_cast<int>(vertices.size());
+    for (const auto& c : corners) {
+      const double dx = m.a * c[0] + m.c * c[1] + m.tx;
+      const double dy = m.b * c[0] + m.d * c[1] + m.ty;
+      vertices.push_back({{static_cast<float>(dx) + ox, static_cast<float>(dy) + oy},
+                          color,
+                          {(r.texelX + c[0]) * r.invSize, (r.texelY + c[1]) * r.invHeight}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    ++quads;
+  }
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
   uint64_t frame = 0;
   uint64_t uploads = 0;
@@ -172,6 +220,7 @@ struct SdlCompositor::State {
   // Draws the queued quads.
   void flush() {
     if (!current || indices.empty()) return;
+    SDL_SetTextureBlendMode(current, currentCopies ? SDL_BLENDMODE_NONE : blend);
     SDL_RenderGeometry(renderer, current, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     ++drawCalls;
@@ -249,29 +298,22 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
     const Resident* r = s.residentFor(entry.bitmap);
     if (!r) continue;
     SDL_Texture* texture = s.pages[static_cast<std::size_t>(r->page)].texture;
-    if (texture != s.current) {
-      s.flush();
-      s.current = texture;
-    }
-    const Matrix& m = entry.matrix;
-    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(entry.alpha, 0.0, 1.0) * 255.0));
-    const SDL_Color color{alpha, alpha, alpha, alpha};
     const float w = static_cast<float>(entry.bitmap->width());
     const float h = static_cast<float>(entry.bitmap->height());
-    const float corners[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    const int base = static_cast<int>(s.vertices.size());
-    for (const auto& c : corners) {
-      const double dx = m.a * c[0] + m.c * c[1] + m.tx;
-      const double dy = m.b * c[0] + m.d * c[1] + m.ty;
-      s.vertices.push_back({{static_cast<float>(dx) + ox, static_cast<float>(dy) + oy},
-                            color,
-                            {(r->texelX + c[0]) * r->invSize, (r->texelY + c[1]) * r->invHeight}});
+    if (!CopiesInside(entry)) {
+      s.queue(entry, *r, texture, false, {0, 0, w, h}, ox, oy);
+      continue;
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) s.indices.push_back(base + i);
-    ++s.quads;
+    // The opaque inside is copied, the soft frame around it blended in four strips.
+    s.queue(entry, *r, texture, true, {1, 1, w - 1, h - 1}, ox, oy);
+    for (const TexelRect& strip : {TexelRect{0, 0, w, 1}, TexelRect{0, h - 1, w, h},
+                                   TexelRect{0, 1, 1, h - 1}, TexelRect{w - 1, 1, w, h - 1}}) {
+      s.queue(entry, *r, texture, false, strip, ox, oy);
+    }
   }
   s.flush();
   s.current = nullptr;
+  s.currentCopies = false;
   SDL_RenderSetClipRect(s.renderer, nullptr);
   if (++s.frame % kSweepEvery == 0) s.sweep();
 }
