@@ -21,7 +21,8 @@ struct ProgramRun {
 // Runs the built program with arguments, standard output and error captured.
 ProgramRun RunProgram(const std::string& args, const fs::path& dir) {
   const fs::path out = dir / "output.txt";
-  const std::string command = std::string(VANDRELLE_BINARY) + " " + args + " >" + out.string() + " 2>&1";
+  const std::string command =
+      std::string(VANDRELLE_BINARY) + " " + args + " >" + out.string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -42,11 +43,13 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& file) {
 }
 
 struct CommandLine : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("vandrelle-cli-" + std::to_string(std::random_device{}()));
+  fs::path dir =
+      fs::temp_directory_path() / ("vandrelle-cli-" + std::to_string(std::random_device{}()));
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   std::string common() const {
-    return "--headless --data-dir " + (dir / "data").string() + " --assets " VANDRELLE_TEST_ASSETS_DIR;
+    return "--headless --data-dir " + (dir / "data").string() +
+           " --assets " VANDRELLE_TEST_ASSETS_DIR;
   }
 };
 
@@ -54,9 +57,8 @@ TEST_F(CommandLine, ScreenshotsAtScaleOneAndTwo) {
   for (const auto& [scale, width, height] :
        {std::tuple{"1", 640u, 480u}, std::tuple{"2", 1280u, 960u}}) {
     const fs::path png = dir / (std::string("shot") + scale + ".png");
-    const ProgramRun run = RunProgram(common() + " --frames 48 --scale " + scale + " --screenshot " +
-                                   png.string(),
-                               dir);
+    const ProgramRun run = RunProgram(
+        common() + " --frames 48 --scale " + scale + " --screenshot " + png.string(), dir);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(PngSize(png), (std::pair{width, height})) << "scale " << scale;
   }
@@ -67,9 +69,9 @@ TEST_F(CommandLine, StateDumpsOfTwoRunsAreIdentical) {
   std::ofstream(script) << "2 move 320 240\n5 down\n9 up\n12 key 81\n";
   auto dumpOf = [&](const std::string& name) {
     const fs::path state = dir / name;
-    const ProgramRun run = RunProgram(common() + " --demo --seed 11 --frames 40 --input " + script.string() +
-                                   " --state " + state.string(),
-                               dir);
+    const ProgramRun run = RunProgram(common() + " --demo --seed 11 --frames 40 --input " +
+                                          script.string() + " --state " + state.string(),
+                                      dir);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(state);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -7,7 +7,8 @@
 namespace scenario {
 namespace {
 
-constexpr const char* kNewGameState = "L0S0|C15|LC15|TC15|LS0|TS0|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0";
+constexpr const char* kNewGameState =
+    "L0S0|C15|LC15|TC15|LS0|TS0|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0";
 
 TEST(FrontEndFlow, FirstStartShowsTheSplashThenTheMainMenu) {
   DataDir dir;

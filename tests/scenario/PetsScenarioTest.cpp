@@ -15,11 +15,6 @@
 namespace scenario {
 namespace {
 
-// The running wave lasts until the scenario is over, so no bug comes or leaves but its own.
-void HoldTheWave(Table& table) {
-  table.level()->WaveTimer()->waveTimer.durationMS = 10 * 60 * 1000;
-}
-
 // The pet token clip's frame for the kind, as the table shows it.
 int TokenFrame(Table& table, const std::string& kind) {
   auto* token = dynamic_cast<rt::Clip*>(table.level()->findDescendantByName(kind + "token").get());
@@ -73,7 +68,7 @@ TEST_P(PetFeeding, DropsACookieWorthItsMeal) {
   app::Program program(GameOptions(dir));
   Table table(program);
   ASSERT_TRUE(table.StartDayOne());
-  HoldTheWave(table);
+  table.HoldTheWave();
   table.ClearBugs();
   table.ClearPets();
   auto pet = table.AddPet(c.pet, 300, c.petLevel);
@@ -159,7 +154,7 @@ TEST(PetScenario, AnUnfedPetTiresThenDies) {
   app::Program program(GameOptions(dir));
   Table table(program);
   ASSERT_TRUE(table.StartDayOne());
-  HoldTheWave(table);
+  table.HoldTheWave();
   table.ClearBugs();
   auto turtle = table.pet("turtle");
   ASSERT_NE(turtle, nullptr);

@@ -45,10 +45,6 @@ std::vector<Audio::Event> PlaysOf(app::Program& program, const std::string& asse
   return plays;
 }
 
-void HoldTheWave(Table& table) {
-  table.level()->WaveTimer()->waveTimer.durationMS = 10 * 60 * 1000;
-}
-
 // ---- Music -----------------------------------------------------------------------------------
 
 TEST(SoundScenario, TheLevelMusicLoopsWhileTheTableIsOnDisplay) {
@@ -84,10 +80,7 @@ TEST(SoundScenario, ASpeciesBuzzIsOneChannelWhoseVolumeFollowsItsBugs) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  ASSERT_TRUE(table.StartDayOne());
-  HoldTheWave(table);
-  table.ClearBugs();
-  table.Step();
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   ASSERT_TRUE(Sounding(program, "LadyBugBuzzSound").empty());
   AudioOf(program).clearEvents();
 
@@ -145,10 +138,7 @@ TEST(SoundScenario, TheSoundsOfPlayComeAtTheirRegisteredVolumes) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  ASSERT_TRUE(table.StartDayOne());
-  HoldTheWave(table);
-  table.ClearBugs();
-  table.Step();
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   auto& audio = AudioOf(program);
   audio.clearEvents();
   std::vector<std::string> singles;

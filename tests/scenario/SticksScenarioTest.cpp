@@ -33,19 +33,6 @@ constexpr double kHoldY = LevelPlayScreen::CaptureHandYOffset;
 // The line on which thrown bugs come to rest.
 const double kBugTableLine = LevelPlayScreen::BugDeadBoundBox.bottom();
 
-// The running wave lasts until the scenario is over, so no bug comes or leaves but its own.
-void HoldTheWave(Table& table) {
-  table.level()->WaveTimer()->waveTimer.durationMS = 10 * 60 * 1000;
-}
-
-// Day 1 on the table with nothing flying over it.
-void StartOnAnEmptyTable(Table& table) {
-  ASSERT_TRUE(table.StartDayOne());
-  HoldTheWave(table);
-  table.ClearBugs();
-  table.Step();
-}
-
 bool HasTag(Table& table, const Bug& bug, const std::string& tag) {
   return table.level()->allBugs.Has(&bug, tag);
 }
@@ -113,7 +100,7 @@ TEST(SticksScenario, ALadybugIsCaughtCarriedThrownAndKilledByTheFall) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   ASSERT_EQ(CurrentStick(program), ChopStick::STICKTYPE_NORMAL);
   const uint32_t killsBefore = table.record().getKilledBugs(Bug::BUGTYPE_LADYBUG);
@@ -174,7 +161,7 @@ TEST(SticksScenario, TheShockStickThrowsBugsAndPaysOneFuelPerFrameThatStruck) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   GiveAndPickStick(table, ChopStick::STICKTYPE_SHOCKSTICK, 1);
   if (HasFatalFailure()) return;
@@ -220,7 +207,7 @@ TEST(SticksScenario, TheBoomStickPaysPerClickAndBlowsBugsOutward) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   GiveAndPickStick(table, ChopStick::STICKTYPE_BOOMSTICK, 1);
   if (HasFatalFailure()) return;
@@ -260,7 +247,7 @@ TEST(SticksScenario, TheStickyStickGathersBugsInOneDragAndThrowsThemAllAtRelease
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   GiveAndPickStick(table, ChopStick::STICKTYPE_STICKYSTICK, 1);
   if (HasFatalFailure()) return;
@@ -307,7 +294,7 @@ TEST(SticksScenario, TheDimMakStickErasesABugAndCountsItAsKilled) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   GiveAndPickStick(table, ChopStick::STICKTYPE_DIMMAKSTICK, 1);
   if (HasFatalFailure()) return;
@@ -353,7 +340,7 @@ TEST_P(SpendingSticks, AreReplacedThenFallBackToTheNormalStick) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   GiveAndPickStick(table, c.kind, 2);
   if (HasFatalFailure()) return;
@@ -435,7 +422,7 @@ TEST(SticksScenario, ABeeBossIsWornDownByClicksAndItsLootPaysWhenStruck) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   constexpr double kHealth = 90;
   constexpr double kNormalDamage = 5;
@@ -513,7 +500,7 @@ TEST(SticksScenario, ACookieStruckWhileFallingStopsPaysOnceAndIsRemovedOnce) {
   DataDir dir;
   app::Program program(GameOptions(dir));
   Table table(program);
-  StartOnAnEmptyTable(table);
+  ASSERT_TRUE(table.StartOnAnEmptyTable());
   if (HasFatalFailure()) return;
   constexpr int32_t kCoins = 7;
   auto cookie = game::Cookie::CreateCookie(game::Cookie::COOKIETYPE_COIN, "", kCoins);

@@ -13,6 +13,7 @@
 #include "game/Entities/Pets/Pet.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Widgets/LevelWaveTimer.h"
 #include "game/Vandrelle.h"
 
 namespace scenario {
@@ -30,6 +31,18 @@ class Table {
     if (!ClickButton(program_, "playbutton", "mainmenuscreen")) return false;
     return StepUntilScreen(program_, "levelplayscreen", 200) && level() != nullptr;
   }
+
+  // Day 1 with its running wave held for ten minutes and nothing flying over the table: a table
+  // that is the scenario's own.
+  bool StartOnAnEmptyTable() {
+    if (!StartDayOne()) return false;
+    HoldTheWave();
+    ClearBugs();
+    Step();
+    return true;
+  }
+  // The running wave goes on for ten minutes: no bug comes or leaves by the clock meanwhile.
+  void HoldTheWave() { level()->WaveTimer()->waveTimer.durationMS = 10 * 60 * 1000; }
 
   // The table on display.
   [[nodiscard]] std::shared_ptr<game::LevelPlayScreen> level() const {
