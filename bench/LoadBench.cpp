@@ -28,7 +28,10 @@ void BM_LoadToFirstFrame(benchmark::State& state) {
   }
   std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_LoadToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

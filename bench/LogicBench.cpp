@@ -52,10 +52,11 @@ void BM_LogicFrame1000Clips(benchmark::State& state) {
     stage->addChild(clip);
     clip->play();
     // Each clip's game logic reads its frame and moves it, as a bug does every frame.
-    listeners.push_back(clip->addEventListener(rt::EventType::EnterFrame, [c = clip.get(), &sink](rt::Event&) {
-      c->setRotation(c->rotation() + 3);
-      sink += c->currentFrame();
-    }));
+    listeners.push_back(
+        clip->addEventListener(rt::EventType::EnterFrame, [c = clip.get(), &sink](rt::Event&) {
+          c->setRotation(c->rotation() + 3);
+          sink += c->currentFrame();
+        }));
     clips.push_back(clip);
   }
   double x = 0;
@@ -67,7 +68,10 @@ void BM_LogicFrame1000Clips(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(sink);
 }
-BENCHMARK(BM_LogicFrame1000Clips)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LogicFrame1000Clips)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

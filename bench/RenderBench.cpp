@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "SdlCompositeBench.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/PartGraphic.h"
 #include "runtime/display/Stage.h"
@@ -86,28 +87,11 @@ void BM_Flatten(benchmark::State& state) {
 }
 
 void BM_SdlComposite(benchmark::State& state) {
-  const double scale = static_cast<double>(state.range(0));
   BusyStage scene;
-  rt::Renderer renderer;
-  rt::Window window("bench", static_cast<int>(640 * scale), static_cast<int>(480 * scale), false);
-  rt::SdlCompositor gpu(window.sdlRenderer());
-  std::vector<uint32_t> pixel;
-  gpu.composite(renderer.flatten(scene.stage(), scale));
-  for (auto _ : state) {
-    state.PauseTiming();
+  bench::TimeSdlComposite(state, [&scene]() -> const rt::Stage& {
     scene.animate();
-    const rt::DrawList& list = renderer.flatten(scene.stage(), scale);
-    state.ResumeTiming();
-    // As the window draws a frame: a clear to the stage's colour, then the entries.
-    SDL_SetRenderDrawColor(window.sdlRenderer(), 0x2B, 0x1D, 0x14, 255);
-    SDL_RenderClear(window.sdlRenderer());
-    gpu.composite(list, 0, 0, false);
-    // Reading a pixel back waits until the GPU (here Mesa's software GL) has drawn the frame.
-    gpu.readPixels(0, 0, 1, 1, pixel);
-  }
-  state.counters["drawCalls"] = gpu.lastDrawCalls();
-  state.counters["quads"] = gpu.lastQuadCount();
-  state.SetLabel(window.rendererName());
+    return scene.stage();
+  });
 }
 
 void BM_CairoComposite(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SdlCompositeBench.h"
 #include "app/Program.h"
 #include "game/Entities/Bugs/Bug.h"
 #include "game/Entities/Chopsticks/ChopStick.h"
@@ -238,29 +239,13 @@ void BM_TableFlatten(benchmark::State& state) {
 }
 
 void BM_TableSdlComposite(benchmark::State& state) {
-  const double scale = static_cast<double>(state.range(0));
   BusyTable& table = *Shared();
   table.Arrange();
-  rt::Renderer renderer;
-  rt::Window window("bench", static_cast<int>(640 * scale), static_cast<int>(480 * scale), false);
-  rt::SdlCompositor gpu(window.sdlRenderer());
-  std::vector<uint32_t> pixel;
-  gpu.composite(renderer.flatten(table.stage(), scale));
-  for (auto _ : state) {
-    state.PauseTiming();
+  bench::TimeSdlComposite(state, [&table]() -> const rt::Stage& {
     table.Step();
     table.TopUp();
-    const rt::DrawList& list = renderer.flatten(table.stage(), scale);
-    state.ResumeTiming();
-    SDL_SetRenderDrawColor(window.sdlRenderer(), 0, 0, 0, 255);
-    SDL_RenderClear(window.sdlRenderer());
-    gpu.composite(list, 0, 0, false);
-    // Reading a pixel back waits for the software GL to finish the frame.
-    gpu.readPixels(0, 0, 1, 1, pixel);
-  }
-  state.counters["drawCalls"] = gpu.lastDrawCalls();
-  state.counters["quads"] = gpu.lastQuadCount();
-  state.SetLabel(window.rendererName());
+    return table.stage();
+  });
 }
 
 void BM_TableFrameLogicByBugs(benchmark::State& state) {
