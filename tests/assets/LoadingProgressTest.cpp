@@ -58,5 +58,22 @@ TEST(AssetLoading, EntriesAppearOnlyOnceLinked) {
   EXPECT_TRUE(library.hasClass("Fixture_Bug"));
 }
 
+TEST(AssetLoading, ALibraryDroppedWhileItsSoundsRenderStopsCleanly) {
+  ClassRegistry registry;
+  DebugLog log;
+  auto library =
+      std::make_unique<AssetLibrary>(std::string(VANDRELLE_TEST_ASSETS_DIR), registry, log);
+  // Step until the first sounds have come back from their threads; the others are still under
+  // way (or queued) when the library goes, and no render may outlive the recipes it reads, which
+  // the sanitizer build checks.
+  int steps = 0;
+  while (!library->hasSound("BugBounceSound") && !library->loaded() && steps < 100000) {
+    library->loadSome(0);
+    ++steps;
+  }
+  ASSERT_TRUE(library->hasSound("BugBounceSound"));
+  library.reset();
+}
+
 }  // namespace
 }  // namespace rt

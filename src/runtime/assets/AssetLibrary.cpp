@@ -2,18 +2,24 @@
 
 // Loading runs as a list of tasks, each a step of loadSome: load one art file, build the entries
 // of one clip or screen manifest, link the entries (sub-clips that exist, no clip inside itself)
-// and publish them, register the recipes of one sound file, render one sound (in pieces).
+// and publish them, register the recipes of one sound file, collect one rendered sound. The
+// sounds are rendered on worker threads from the first sound step on, in the order the steps
+// collect them; each depends on its recipe alone, so the samples are those of a render on one
+// thread.
 // beginLoading reads and parses every manifest first, so that the art to load and the length of
 // every sound, and so the total of the progress, are known before the first step.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <system_error>
+#include <thread>
 
 #include "runtime/assets/AssetCatalog.h"
 #include "runtime/assets/ClassRegistry.h"
@@ -32,8 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Voice samples a sound renders per step before the step checks the clock again.
-constexpr std::size_t kSynthStepSamples = std::size_t{1} << 17;
+// How long a step waits for a sound that is not rendered yet before it hands back to the caller.
+constexpr auto kSoundWait = std::chrono::milliseconds(2);
+// At most this many threads render sounds.
+constexpr unsigned kMaxSoundThreads = 8;
 constexpr uint64_t kBytesPerFrame = SoundClip::kChannels * sizeof(int16_t);
 
 std::vector<fs::path> JsonFiles(const fs::path& dir) {
@@ -63,6 +71,53 @@ uint64_t FileUnits(const fs::path& file) {
   const auto size = fs::file_size(file, ec);
   return ec ? 1 : std::max<uint64_t>(size, 1);
 }
+
+// Renders recipes on worker threads, first come first served; null recipes give an empty sound.
+// Dropping the pool stops it after the sounds under way and waits for its threads.
+class SoundRenderPool {
+ public:
+  explicit SoundRenderPool(std::vector<const SoundRecipe*> recipes)
+      : recipes_(std::move(recipes)), promises_(recipes_.size()) {
+    for (auto& promise : promises_) futures_.push_back(promise.get_future());
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSoundThreads);
+    for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  }
+  ~SoundRenderPool() {
+    stop_ = true;
+    for (std::thread& worker : workers_) worker.join();
+  }
+  SoundRenderPool(const SoundRenderPool&) = delete;
+  SoundRenderPool& operator=(const SoundRenderPool&) = delete;
+
+  // The sound of recipe `index` once it is rendered, waiting at most `wait`; the render's error,
+  // if it failed, is thrown here.
+  std::optional<SoundClip> take(std::size_t index, std::chrono::milliseconds wait) {
+    std::future<SoundClip>& future = futures_[index];
+    if (future.wait_for(wait) != std::future_status::ready) return std::nullopt;
+    return future.get();
+  }
+
+ private:
+  void work() {
+    while (!stop_) {
+      const std::size_t index = next_++;
+      if (index >= recipes_.size()) return;
+      try {
+        promises_[index].set_value(recipes_[index] ? Synthesizer::Render(*recipes_[index])
+                                                   : SoundClip{});
+      } catch (...) {
+        promises_[index].set_exception(std::current_exception());
+      }
+    }
+  }
+
+  std::vector<const SoundRecipe*> recipes_;
+  std::vector<std::promise<SoundClip>> promises_;
+  std::vector<std::future<SoundClip>> futures_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+};
 
 }  // namespace
 
@@ -103,6 +158,7 @@ struct AssetLibrary::Impl {
   void buildEntries(const Manifest& manifest);
   void link();
   void registerSounds(std::size_t index);
+  void startRenderingSounds();
   bool renderSound(const Task& task);
   std::shared_ptr<const VectorArt> findArt(const PartRef& ref, std::string& error);
   bool claimName(const std::string& name, const std::string& file);
@@ -129,8 +185,9 @@ struct AssetLibrary::Impl {
   std::set<std::string> layerClasses;
   std::set<std::string> baseClasses;
 
-  std::unique_ptr<Synthesizer> synth;
-  uint64_t soundUnitsCredited = 0;
+  // Declared after the recipes it reads, so that it stops before they go.
+  std::unique_ptr<SoundRenderPool> soundRenders;
+  std::vector<bool> soundRendered;  // by pendingSounds index
   std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
   std::vector<Problem> problems;
 };
@@ -215,10 +272,8 @@ void AssetLibrary::Impl::step() {
   } catch (const std::exception& e) {
     // Nothing in the assets should get here; if something does, the library still loads.
     problem("", "", std::string("loading stopped on an error: ") + e.what());
-    synth.reset();
   }
-  bytesLoaded += task.units - (task.kind == TaskKind::Sound ? soundUnitsCredited : 0);
-  soundUnitsCredited = 0;
+  bytesLoaded += task.units;
   ++nextTask;
 }
 
@@ -363,25 +418,30 @@ void AssetLibrary::Impl::registerSounds(std::size_t index) {
   soundsOfFile[index] = std::move(kept);
 }
 
+void AssetLibrary::Impl::startRenderingSounds() {
+  // Every sound file is registered by now: a recipe whose name another asset took, or that a
+  // recipe before it already has, is not rendered.
+  std::vector<const SoundRecipe*> recipes;
+  std::set<std::string> taken;
+  for (const PendingSound& pendingSound : pendingSounds) {
+    const std::string& name = pendingSound.recipe.name;
+    auto owner = owners.find(name);
+    const bool renders = owner != owners.end() && owner->second == pendingSound.file &&
+                         !sounds.contains(name) && taken.insert(name).second;
+    recipes.push_back(renders ? &pendingSound.recipe : nullptr);
+    soundRendered.push_back(renders);
+  }
+  soundRenders = std::make_unique<SoundRenderPool>(std::move(recipes));
+}
+
 bool AssetLibrary::Impl::renderSound(const Task& task) {
-  const PendingSound& pendingSound = pendingSounds[task.index];
-  const std::string& name = pendingSound.recipe.name;
-  // A recipe whose name another asset took is not rendered.
-  auto owner = owners.find(name);
-  if (owner == owners.end() || owner->second != pendingSound.file || sounds.contains(name)) {
-    return true;
+  if (!soundRenders) startRenderingSounds();
+  std::optional<SoundClip> clip = soundRenders->take(task.index, kSoundWait);
+  if (!clip) return false;  // still rendering: the next step looks again
+  if (soundRendered[task.index]) {
+    sounds[pendingSounds[task.index].recipe.name] =
+        std::make_shared<const SoundClip>(*std::move(clip));
   }
-  if (!synth) synth = std::make_unique<Synthesizer>(pendingSound.recipe);
-  if (!synth->renderSome(kSynthStepSamples)) {
-    const auto credit = static_cast<uint64_t>(static_cast<double>(task.units) * synth->progress());
-    if (credit > soundUnitsCredited) {
-      bytesLoaded += credit - soundUnitsCredited;
-      soundUnitsCredited = credit;
-    }
-    return false;
-  }
-  sounds[name] = std::make_shared<const SoundClip>(synth->finish());
-  synth.reset();
   return true;
 }
 
