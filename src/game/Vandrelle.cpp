@@ -263,16 +263,6 @@ std::shared_ptr<Screen> Vandrelle::RegisteredScreen(const std::string& key) {
 
 std::shared_ptr<Screen> Vandrelle::RecreateScreen(const std::string& key,
                                                   const std::string& assetClass) {
-  // The frame-rate counter and the narratives outlive every screen: they leave the one being
-  // discarded, or they would keep a part of it as their parent after it is gone.
-  if (auto old = screens.find(key); old != screens.end() && old->second) {
-    const Screen& discarded = *old->second;
-    auto takeBack = [&discarded](rt::DisplayObject* lent) {
-      if (lent != nullptr && discarded.contains(lent->parent())) lent->parent()->removeChild(lent);
-    };
-    takeBack(FpsCounterSlot().get());
-    for (const auto& narrative : narratives) takeBack(narrative.get());
-  }
   auto screen = MakeFromAsset<Screen>(assetClass);
   if (screen) {
     screens[key] = screen;
