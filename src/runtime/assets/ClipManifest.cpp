@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "runtime/assets/JsonKeys.h"
 #include "runtime/assets/KeyframeTrack.h"
 
 namespace rt {
@@ -15,10 +16,6 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kLayerKinds[] = {"part", "clip", "class", "button", "label", "shape"};
-
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
 
 // Checks the keys of one entry and records what is wrong, each message prefixed with where in
 // the entry it was found.
@@ -120,12 +117,8 @@ class EntryChecker {
   // Unknown keys are reported but harmless; keys starting with "_" are comments.
   void unknownKeys(const std::string& where, const json& o,
                    std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : o.items()) {
-      if (!key.empty() && key[0] == '_') continue;
-      const bool known =
-          std::any_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; });
-      if (!known) fail(where, "unknown key " + Quoted(key));
-    }
+    for (const std::string& key : UnknownKeys(o, allowed))
+      fail(where, "unknown key " + Quoted(key));
   }
 
  private:

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "runtime/assets/JsonKeys.h"
+
 namespace rt {
 namespace {
 
@@ -15,10 +17,6 @@ using nlohmann::json;
 
 // The longest sound a recipe may make, and so the longest voice.
 constexpr double kMaxSeconds = 600;
-
-std::string Quoted(const std::string& s) {
-  return "'" + s + "'";
-}
 
 // Reads the keys of one recipe, recording each problem with where it was found.
 class RecipeReader {
@@ -32,12 +30,8 @@ class RecipeReader {
 
   void unknownKeys(const std::string& where, const json& o,
                    std::initializer_list<const char*> allowed) {
-    for (const auto& [key, value] : o.items()) {
-      if (!key.empty() && key[0] == '_') continue;
-      const bool known =
-          std::any_of(allowed.begin(), allowed.end(), [&k = key](const char* a) { return k == a; });
-      if (!known) fail(where, "unknown key " + Quoted(key));
-    }
+    for (const std::string& key : UnknownKeys(o, allowed))
+      fail(where, "unknown key " + Quoted(key));
   }
 
   // Absent keys leave `out` alone; a present key of the wrong type or out of [lo, hi] fails.
