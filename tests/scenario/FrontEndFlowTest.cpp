@@ -67,19 +67,8 @@ TEST(FrontEndFlow, SoundAndTutorialToggles) {
 
 TEST(FrontEndFlow, ASavedDayLeadsToTheContinueScreen) {
   DataDir dir;
-  {
-    app::Program first(GameOptions(dir));
-    first.start();
-    ASSERT_TRUE(StepUntilScreen(first, "mainmenuscreen"));
-  }
-  // Move the saved record on to day 3, as a player who stopped there would have it.
-  const auto storePath = dir.path / "playerData.json";
-  std::ifstream in(storePath);
-  auto store = nlohmann::json::parse(in);
-  auto record = nlohmann::json::parse(store["playerData"].get<std::string>());
-  record["currentLevelIndex"] = 2;
-  store["playerData"] = record.dump();
-  std::ofstream(storePath) << store.dump();
+  // The saved record moved on to day 3, as a player who stopped there would have it.
+  EditFirstSave(dir, [](nlohmann::json& record) { record["currentLevelIndex"] = 2; });
 
   app::Program program(GameOptions(dir));
   program.start();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,7 +17,8 @@ namespace fs = std::filesystem;
 
 // A fresh data dir for one scenario, removed at the end.
 struct DataDir {
-  fs::path path = fs::temp_directory_path() / ("vandrelle-scenario-" + std::to_string(std::random_device{}()));
+  fs::path path =
+      fs::temp_directory_path() / ("vandrelle-scenario-" + std::to_string(std::random_device{}()));
   DataDir() { fs::create_directories(path); }
   ~DataDir() {
     std::error_code ec;
@@ -62,6 +65,26 @@ inline bool StepUntilScreen(app::Program& program, const std::string& key, int l
     program.step(1);
   }
   return false;
+}
+
+// Makes the data dir's saved game as a first start leaves it (through the main menu), then changes
+// the saved record with `edit`, as a player who played on would have it.
+inline void EditFirstSave(const DataDir& dir, const std::function<void(nlohmann::json&)>& edit) {
+  {
+    app::Program first(GameOptions(dir));
+    first.start();
+    ASSERT_TRUE(StepUntilScreen(first, "mainmenuscreen"));
+  }
+  const auto storePath = dir.path / "playerData.json";
+  nlohmann::json store;
+  {
+    std::ifstream in(storePath);
+    store = nlohmann::json::parse(in);
+  }
+  auto record = nlohmann::json::parse(store["playerData"].get<std::string>());
+  edit(record);
+  store["playerData"] = record.dump();
+  std::ofstream(storePath) << store.dump();
 }
 
 }  // namespace scenario

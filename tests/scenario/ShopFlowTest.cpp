@@ -10,19 +10,10 @@ namespace {
 
 // Leaves a saved game at the shop after day 1 with `coins` in the bank.
 void SaveGameAtTheShop(const DataDir& dir, uint32_t coins) {
-  {
-    app::Program first(GameOptions(dir));
-    first.start();
-    ASSERT_TRUE(StepUntilScreen(first, "mainmenuscreen"));
-  }
-  const auto storePath = dir.path / "playerData.json";
-  std::ifstream in(storePath);
-  auto store = nlohmann::json::parse(in);
-  auto record = nlohmann::json::parse(store["playerData"].get<std::string>());
-  record["atShop"] = true;
-  record["currentCoinBank"] = coins;
-  store["playerData"] = record.dump();
-  std::ofstream(storePath) << store.dump();
+  EditFirstSave(dir, [coins](nlohmann::json& record) {
+    record["atShop"] = true;
+    record["currentCoinBank"] = coins;
+  });
 }
 
 bool Played(const nlohmann::json& dump, const std::string& key) {
