@@ -48,6 +48,10 @@ void FrameLoop::deliver(const InputEvent& event) {
     case InputEvent::Kind::KeyUp: stage_.keyUp(event.keyCode); break;
     case InputEvent::Kind::Text: stage_.textInput(event.text); break;
     case InputEvent::Kind::FocusLost:
+      // The release of a button held as the focus went will never come: it counts as made now.
+      if (stage_.isPointerDown()) stage_.pointerUp();
+      if (systemHandler_) systemHandler_(event);
+      break;
     case InputEvent::Kind::Quit:
       if (systemHandler_) systemHandler_(event);
       break;

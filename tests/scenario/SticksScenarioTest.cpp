@@ -55,12 +55,8 @@ int KeyFor(const std::string& kind) {
 // stick cookie's payout does (the button, the quantities, the arm holding the record's sticks),
 // then picks the kind with its key.
 void GiveAndPickStick(Table& table, const std::string& kind, int32_t quantity) {
-  auto level = table.level();
-  table.record().addStickType(kind, 1, quantity);
-  level->Bandolier()->EnableStickType(kind);
-  level->Bandolier()->ShowStickQuantity();
-  level->Arm()->LoadPlayerData(level->WorkingPlayerData(), level.get());
-  auto* bandolier = level->Bandolier();
+  table.GiveSticks(kind, quantity);
+  auto* bandolier = table.level()->Bandolier();
   const auto button = bandolier->ButtonFor(kind);
   ASSERT_NE(button, nullptr);
   EXPECT_TRUE(button->visible()) << "the bandolier offers the " << kind;
@@ -400,20 +396,6 @@ INSTANTIATE_TEST_SUITE_P(EachSpecialKind, SpendingSticks,
 
 // ---- The boss --------------------------------------------------------------------------------
 
-// A boss of the kind on the table at (x, y), its loot a coin cookie of the boss's own amount. It
-// does not fly off: only the hits move it.
-std::shared_ptr<Bug> PlaceBoss(Table& table, const std::string& type, double health, double x,
-                               double y) {
-  auto boss = Bug::CreateBug(type, true, health, game::Cookie::COOKIETYPE_COIN, "", 0);
-  table.level()->AddBug(boss);
-  boss->setPosition(x, y);
-  boss->targetPoint = rt::Point{x, y};
-  boss->maxSpeed = 0;
-  boss->currentSpeed = 0;
-  boss->bossSlowSpeed = 0;
-  return boss;
-}
-
 rt::Clip* BossBarOf(Table& table) {
   return dynamic_cast<rt::Clip*>(table.level()->findDescendantByName("bossbar").get());
 }
@@ -426,7 +408,7 @@ TEST(SticksScenario, ABeeBossIsWornDownByClicksAndItsLootPaysWhenStruck) {
   if (HasFatalFailure()) return;
   constexpr double kHealth = 90;
   constexpr double kNormalDamage = 5;
-  auto boss = PlaceBoss(table, Bug::BUGTYPE_BEE, kHealth, 250, 160);
+  auto boss = table.PlaceBoss(Bug::BUGTYPE_BEE, kHealth, 250, 160);
   rt::Clip* bar = BossBarOf(table);
   ASSERT_NE(bar, nullptr);
   table.Step();

@@ -10,10 +10,13 @@
 
 #include "ScenarioSupport.h"
 #include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Cookies/Cookie.h"
 #include "game/Entities/Pets/Pet.h"
 #include "game/Entities/PlayerData.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/UI/Widgets/ChopstickBandolier.h"
 #include "game/UI/Widgets/LevelWaveTimer.h"
+#include "game/UI/Widgets/NinjaArm.h"
 #include "game/Vandrelle.h"
 
 namespace scenario {
@@ -92,6 +95,28 @@ class Table {
     bug->currentSpeed = 0;
     return bug;
   }
+  // A boss of the kind on the table at (x, y), its loot a coin cookie of the boss's own amount. It
+  // does not fly off: only the hits move it.
+  std::shared_ptr<game::Bug> PlaceBoss(const std::string& type, double health, double x, double y) {
+    auto boss = game::Bug::CreateBug(type, true, health, game::Cookie::COOKIETYPE_COIN, "", 0);
+    level()->AddBug(boss);
+    boss->setPosition(x, y);
+    boss->targetPoint = rt::Point{x, y};
+    boss->maxSpeed = 0;
+    boss->currentSpeed = 0;
+    boss->bossSlowSpeed = 0;
+    return boss;
+  }
+  // Gives the day's record `quantity` sticks of the kind and shows them on the table the way a
+  // stick cookie's payout does: the button, the quantities, the arm holding the record's sticks.
+  void GiveSticks(const std::string& kind, int32_t quantity) {
+    auto table = level();
+    record().addStickType(kind, 1, quantity);
+    table->Bandolier()->EnableStickType(kind);
+    table->Bandolier()->ShowStickQuantity();
+    table->Arm()->LoadPlayerData(table->WorkingPlayerData(), table.get());
+  }
+
   // The live pets on the table, by kind.
   [[nodiscard]] std::shared_ptr<game::Pet> pet(const std::string& kind) const {
     for (const auto& object : level()->allPets.GetDictForTag("all").snapshot()) {

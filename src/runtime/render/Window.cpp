@@ -71,6 +71,7 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
 }
 
 Window::~Window() {
+  holdPointer(false);
   compositor_.reset();
   SDL_DestroyRenderer(sdlRenderer_);
   SDL_DestroyWindow(window_);
@@ -132,6 +133,7 @@ void Window::pollEvents(const std::function<void(const InputEvent&)>& sink) {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          holdPointer(false);
           out.kind = InputEvent::Kind::FocusLost;
           sink(out);
         } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullscreen_) {
@@ -146,6 +148,7 @@ void Window::pollEvents(const std::function<void(const InputEvent&)>& sink) {
       case SDL_MOUSEBUTTONUP:
         // Only the primary button plays; the others do nothing (and show no menu).
         if (ev.button.button != SDL_BUTTON_LEFT) break;
+        holdPointer(ev.type == SDL_MOUSEBUTTONDOWN);
         emitPointer(sink,
                     ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::Down : InputEvent::Kind::Up,
                     ev.button.x, ev.button.y);
@@ -176,6 +179,14 @@ void Window::pollEvents(const std::function<void(const InputEvent&)>& sink) {
         break;
     }
   }
+}
+
+void Window::holdPointer(bool held) {
+  // While the button is down the window keeps the pointer, so that a release outside it still
+  // comes here and ends the press.
+  if (held == pointerHeld_) return;
+  pointerHeld_ = held;
+  SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE);
 }
 
 void Window::toggleFullscreen() {

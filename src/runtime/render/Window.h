@@ -73,12 +73,15 @@ class Window {
  private:
   void emitPointer(const std::function<void(const InputEvent&)>& sink, InputEvent::Kind kind,
                    int windowX, int windowY);
+  void holdPointer(bool held);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<SdlCompositor> compositor_;
   Renderer renderer_;
+
   bool fullscreen_ = false;
+  bool pointerHeld_ = false;
   bool handlesFullscreenKeys_ = true;
   std::pair<int, int> windowedSize_;
   Point lastPointer_{-1e9, -1e9};

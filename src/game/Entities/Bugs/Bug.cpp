@@ -444,7 +444,7 @@ void Bug::DamageBoss(double atX, double atY, double damage) {
             if (auto* holder = clip.parent()) holder->removeChild(&clip);
           };
           death->setPosition(0, 0);
-          parentLevel->addChild(death);
+          parentLevel->AddEffect(std::move(death));
         }
       }
     }

@@ -87,6 +87,11 @@ bool Inside(const rt::Rect& box, double x, double y) {
   return x >= box.left() && x < box.right() && y >= box.top() && y < box.top() + box.height;
 }
 
+void IgnorePointer(rt::DisplayObjectContainer& container) {
+  container.setMouseEnabled(false);
+  container.setMouseChildren(false);
+}
+
 std::shared_ptr<rt::DisplayObjectContainer> MakeLayer(const char* name) {
   auto layer = std::make_shared<rt::DisplayObjectContainer>();
   layer->setName(name);
@@ -147,6 +152,12 @@ void LevelPlayScreen::MakeLayers() {
   for (const auto& layer : {fishLayer, bugLayer, frogLayer, petLayer, mantisLayer, frontUILayer,
                             cookieLayer, narrativeLayer, captureLayer}) {
     addChild(layer);
+  }
+  // What lives on the table and what is told over it never takes the pointer: the press catcher
+  // takes the presses for the table, and the front layer keeps its button.
+  for (const auto& layer :
+       {fishLayer, bugLayer, frogLayer, petLayer, mantisLayer, cookieLayer, narrativeLayer}) {
+    IgnorePointer(*layer);
   }
   MoveWidgetsToFrontLayer();
   MakePressCatcher();
@@ -275,8 +286,12 @@ void LevelPlayScreen::ListenWhileRunning() {
   StopListeningWhileRunning();
   pressConnection_ = captureLayer->addEventListener(
       rt::EventType::MouseDown, [this](rt::Event& event) { onMouseDown(event); });
-  releaseConnection_ =
-      addEventListener(rt::EventType::MouseUp, [this](rt::Event& event) { onMouseUp(event); });
+  // A release anywhere ends the press, off the table and off the stage too: every release
+  // reaches the stage.
+  if (rt::Stage* stage = this->stage()) {
+    releaseConnection_ = stage->addEventListener(rt::EventType::MouseUp,
+                                                 [this](rt::Event& event) { onMouseUp(event); });
+  }
   frameConnection_ = addEventListener(rt::EventType::EnterFrame,
                                       [this](rt::Event& event) { onEnterFrame(event); });
   ListenForKeys();
@@ -702,8 +717,15 @@ void LevelPlayScreen::ScarePetsNear(rt::Point at, double radius, double addMS) {
   });
 }
 
+void LevelPlayScreen::AddEffect(std::shared_ptr<ClipResource> effect) {
+  if (!effect) return;
+  // Drawn over the press catcher, so it must let the presses through to it.
+  IgnorePointer(*effect);
+  addChild(std::move(effect));
+}
+
 void LevelPlayScreen::AddStickEffect(std::shared_ptr<ClipResource> effect) {
-  if (effect) addChild(std::move(effect));
+  AddEffect(std::move(effect));
 }
 
 // -------------------------------------------------------------------------------------------------

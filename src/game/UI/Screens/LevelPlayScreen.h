@@ -182,7 +182,9 @@ class LevelPlayScreen : public Screen,
 
   // The instruments of the sticks.
   void ScarePetsNear(rt::Point at, double radius, double addMS) override;
-  // On top of every layer, where stick effects and boss deaths are drawn.
+  // On top of every layer, where stick effects and boss deaths are drawn. An effect never takes
+  // the pointer: presses go through it to the table.
+  void AddEffect(std::shared_ptr<ClipResource> effect);
   void AddStickEffect(std::shared_ptr<ClipResource> effect) override;
   ChopstickBandolier* Bandolier() override { return bandolier.get(); }
   ChopstickMeter* Meter() override { return meter.get(); }
