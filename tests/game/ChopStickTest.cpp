@@ -487,6 +487,17 @@ TEST_F(ChopStickTest, ASpentStickWithMoreInHandIsReplacedByAFreshOne) {
   EXPECT_EQ(host->data->getStickQuantity(ChopStick::STICKTYPE_SHOCKSTICK), 1);
 }
 
+TEST_F(ChopStickTest, ASpentStickCountsDownFromTwoToThe31WithoutGoingNegative) {
+  host->data->addStickType(ChopStick::STICKTYPE_BOOMSTICK, 1, 2147483648u);
+  auto stick = host->data->chopstickInventory.at(ChopStick::STICKTYPE_BOOMSTICK);
+  stick->parentLevel = host.get();
+  stick->fuelCurrent = 0;
+  stick->onFuelCheck();
+  EXPECT_EQ(stick->stickQuantity, 2147483647u);
+  EXPECT_GT(stick->fuelCurrent, 0);
+  EXPECT_TRUE(host->data->chopstickInventory.contains(ChopStick::STICKTYPE_BOOMSTICK));
+}
+
 TEST_F(ChopStickTest, TheLastStickOfAKindLeavesTheRecordAndThrowsWhatItHeld) {
   host->data->addStickType(ChopStick::STICKTYPE_STICKYSTICK, 1, 1);
   std::shared_ptr<ChopStick> stick =

@@ -1,6 +1,7 @@
 #include "game/Entities/PlayerData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <limits>
@@ -187,6 +188,32 @@ TEST_F(PlayerDataTest, AnOwnedStickKindGainsQuantityAndKeepsItsFuel) {
   record.removeStickType(ChopStick::STICKTYPE_BOOMSTICK, 0.5);
   EXPECT_TRUE(record.chopstickInventory.empty());
   EXPECT_EQ(record.getStickQuantity(ChopStick::STICKTYPE_BOOMSTICK), 0);
+}
+
+// Stick counts are unsigned 32-bit like every count of the record: 2^31 and more survive a load,
+// a save and the load after it, show as themselves in the state text and wrap only past 2^32.
+TEST_F(PlayerDataTest, StickCountsOfTwoToThe31AndMoreSurviveSaveAndLoad) {
+  for (const uint32_t held : {2147483647u, 2147483648u, 3000000000u, kMaxU32}) {
+    SCOPED_TRACE(held);
+    const std::string saved = R"({"sticks": {"shockstick": {"stickQuantity": )" +
+                              std::to_string(held) + R"(, "stickCharge": 0.5}}})";
+    auto first = PlayerData::fromJSON(saved);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getStickQuantity(ChopStick::STICKTYPE_SHOCKSTICK), held);
+    const auto again = PlayerData::fromJSON(first->toJSON());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getStickQuantity(ChopStick::STICKTYPE_SHOCKSTICK), held);
+    EXPECT_EQ(nlohmann::json::parse(again->toJSON())["sticks"]["shockstick"]["stickQuantity"],
+              held);
+    EXPECT_NE(again->toString().find("|Sh" + std::to_string(held) + ","), std::string::npos);
+    PlayerData copy;
+    copy.UpdatePlayerData(*again);
+    EXPECT_EQ(copy.getStickQuantity(ChopStick::STICKTYPE_SHOCKSTICK), held);
+  }
+  PlayerData record;
+  record.addStickType(ChopStick::STICKTYPE_BOOMSTICK, 1, kMaxU32);
+  record.addStickType(ChopStick::STICKTYPE_BOOMSTICK, 1, 3);
+  EXPECT_EQ(record.getStickQuantity(ChopStick::STICKTYPE_BOOMSTICK), 2u);
 }
 
 TEST_F(PlayerDataTest, AddingToAnOwnedPetRaisesItsLevelWithinBoundsAndRevivesIt) {

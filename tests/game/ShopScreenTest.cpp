@@ -306,6 +306,32 @@ TEST_F(ShopScreenTest, CoinsExactlyEqualToThePriceBuyTheFourthBoomStick) {
   EXPECT_EQ(Text(*shop, "boomstickprice"), "75");
 }
 
+// Counts are unsigned 32-bit in the record; the price of one more stick is worked out wider, so
+// 2^31 - 1 or 2^32 - 1 sticks held give the true price and a full bank cannot pay it.
+TEST_F(ShopScreenTest, HugeStickCountsGiveTheirTruePriceAndStayUnaffordable) {
+  struct Case {
+    uint32_t held;
+    const char* price;  // 15 coins x (held + 1)
+  };
+  const std::vector<Case> cases = {
+      {2147483647u, "32212254720"}, {2147483648u, "32212254735"}, {4294967295u, "64424509440"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    host->record.removeStickType(ChopStick::STICKTYPE_BOOMSTICK);
+    host->record.addStickType(ChopStick::STICKTYPE_BOOMSTICK, 1, c.held);
+    host->record.currentCoinBank = 4294967295u;
+    auto shop = OpenShop();
+    Over(*shop, "buyboomstickbutton");
+    EXPECT_EQ(Text(*shop, "stickrecharges"), std::to_string(c.held));
+    EXPECT_EQ(Text(*shop, "boomstickprice"), c.price);
+    Click(*shop, "buyboomstickbutton");
+    EXPECT_EQ(shop->WorkingCopy().GetCurrentCoins(), 4294967295u);
+    EXPECT_EQ(shop->WorkingCopy().getStickQuantity(ChopStick::STICKTYPE_BOOMSTICK), c.held);
+    EXPECT_EQ(shop->TooExpensiveSignal()->parent(), shop.get());
+    env.stage->removeChild(shop.get());
+  }
+}
+
 TEST_F(ShopScreenTest, TooExpensiveShowsTheSignalAndBuysNothing) {
   host->record.currentCoinBank = 14;
   auto shop = OpenShop();

@@ -79,7 +79,7 @@ bool ReadSticks(const json& sticks, PlayerData& record) {
       if (!found->is_number()) return false;
       charge = found->get<double>();
     }
-    record.addStickType(kind, charge, rt::ToInt32(static_cast<double>(quantity)));
+    record.addStickType(kind, charge, quantity);
   }
   return true;
 }
@@ -194,11 +194,9 @@ void PlayerData::addKilledBoss(uint32_t count) {
   currentLevelBossKills += count;
 }
 
-void PlayerData::addStickType(const std::string& kind, double fuelRatio, int32_t quantity) {
+void PlayerData::addStickType(const std::string& kind, double fuelRatio, uint32_t quantity) {
   if (const auto owned = chopstickInventory.find(kind); owned != chopstickInventory.end()) {
-    ChopStick& stick = *owned->second;
-    stick.stickQuantity =
-        rt::ToInt32(static_cast<double>(stick.stickQuantity) + static_cast<double>(quantity));
+    owned->second->stickQuantity += quantity;
     return;
   }
   auto stick = ChopStick::CreateSticks(kind, fuelRatio);
@@ -211,7 +209,7 @@ void PlayerData::removeStickType(const std::string& kind, double /*ignored*/) {
   chopstickInventory.erase(kind);
 }
 
-int32_t PlayerData::getStickQuantity(const std::string& kind) const {
+uint32_t PlayerData::getStickQuantity(const std::string& kind) const {
   const auto found = chopstickInventory.find(kind);
   return found == chopstickInventory.end() ? 0 : found->second->stickQuantity;
 }

@@ -53,13 +53,14 @@ class PlayerData {
   void addKilledBoss(uint32_t count = 1);
 
   // ---- Sticks --------------------------------------------------------------------------------
-  // An owned kind only gains `quantity` (its fuel stays); a new kind is made with `fuelRatio` and
-  // holds `quantity`. A key that names no stick kind is ignored.
-  void addStickType(const std::string& kind, double fuelRatio = 1, int32_t quantity = 1);
+  // An owned kind only gains `quantity` (its fuel stays; the count wraps as every count of the
+  // record does); a new kind is made with `fuelRatio` and holds `quantity`. A key that names no
+  // stick kind is ignored.
+  void addStickType(const std::string& kind, double fuelRatio = 1, uint32_t quantity = 1);
   // Drops the kind, if owned. The second argument has no effect.
   void removeStickType(const std::string& kind, double ignored = 1);
   // 0 when not owned.
-  [[nodiscard]] int32_t getStickQuantity(const std::string& kind) const;
+  [[nodiscard]] uint32_t getStickQuantity(const std::string& kind) const;
 
   // ---- Pets ----------------------------------------------------------------------------------
   // An owned pet gains `levels` (kept within the level bounds, and reviving it); a new kind is

@@ -51,7 +51,7 @@ void OrvelHttpServices::RecordGameView(const std::string& gameID) {
 }
 
 void OrvelHttpServices::SubmitScore(const std::string& gameID, const std::string& scoreName,
-                                    int32_t scoreValue, const std::string& scoreMode,
+                                    uint32_t scoreValue, const std::string& scoreMode,
                                     double playedTimeSeconds, game::OrvelCallback startCallback,
                                     game::OrvelCallback errorCallback,
                                     game::OrvelCallback completeCallback) {

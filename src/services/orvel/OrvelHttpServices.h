@@ -14,7 +14,7 @@ namespace services {
 //
 //   GET  /v1/status                      -> 200 {"ready": true}  (the loader's check)
 //   POST /v1/games/{id}/views            {"gameId": id}
-//   POST /v1/games/{id}/scores           {"gameId": id, "name": text, "value": int32,
+//   POST /v1/games/{id}/scores           {"gameId": id, "name": text, "value": uint32,
 //                                         "mode": text, "secondsPlayed": number}
 //                                        -> 2xx with an empty body or a JSON object
 //   GET  /v1/games/{id}/scores?mode=M    -> 200 {"scores": [{"name": text, "value": int32}, ...]}
@@ -29,7 +29,7 @@ class OrvelHttpServices : public game::OrvelServices {
   OrvelHttpServices(std::weak_ptr<OrvelHttpSession> session, OrvelServiceAddress address);
 
   void RecordGameView(const std::string& gameID) override;
-  void SubmitScore(const std::string& gameID, const std::string& scoreName, int32_t scoreValue,
+  void SubmitScore(const std::string& gameID, const std::string& scoreName, uint32_t scoreValue,
                    const std::string& scoreMode, double playedTimeSeconds,
                    game::OrvelCallback startCallback, game::OrvelCallback errorCallback,
                    game::OrvelCallback completeCallback) override;

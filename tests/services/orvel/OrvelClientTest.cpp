@@ -26,7 +26,7 @@ constexpr const char* kAddress = "http://127.0.0.1:1";
 class RecordingModule : public game::OrvelServices {
  public:
   void RecordGameView(const std::string& gameID) override { calls.push_back("view " + gameID); }
-  void SubmitScore(const std::string& gameID, const std::string& scoreName, int32_t scoreValue,
+  void SubmitScore(const std::string& gameID, const std::string& scoreName, uint32_t scoreValue,
                    const std::string& scoreMode, double playedTimeSeconds,
                    game::OrvelCallback startCallback, game::OrvelCallback errorCallback,
                    game::OrvelCallback completeCallback) override {
@@ -44,7 +44,7 @@ class RecordingModule : public game::OrvelServices {
   }
 
   std::vector<std::string> calls;
-  std::vector<int32_t> values;
+  std::vector<uint32_t> values;
   std::string failure;  // thrown by submissions and score views when set
 };
 
@@ -197,15 +197,21 @@ TEST_F(OrvelClientTest, SubmissionsWhileNotConnectedFailAtOnceAndAreLost) {
   EXPECT_EQ(std::count(written.begin(), written.end(), "loading..."), 1);
 }
 
-TEST_F(OrvelClientTest, SubmissionsGoWithTheIdentifierFirstAndA32BitValue) {
+TEST_F(OrvelClientTest, SubmissionsGoWithTheIdentifierFirstAndAnUnsigned32BitValue) {
   connect();
   OrvelClient::DeliverResults();
+  // Totals of 2^31 and more are sent as themselves; only what is past 2^32 wraps, as in the record.
   struct Case {
     double given;
-    int32_t sent;
+    uint32_t sent;
   };
-  const std::vector<Case> cases = {
-      {3000000000.7, -1294967296}, {-12.9, -12}, {12.9, 12}, {4294967296.0 + 5.5, 5}, {0.0, 0}};
+  const std::vector<Case> cases = {{3000000000.7, 3000000000u},
+                                   {2147483648.0, 2147483648u},
+                                   {4294967295.0, 4294967295u},
+                                   {-12.9, 4294967284u},
+                                   {12.9, 12},
+                                   {4294967296.0 + 5.5, 5},
+                                   {0.0, 0}};
   for (const Case& c : cases) OrvelClient::SubmitScore("", c.given);
   ASSERT_EQ(loader.module->values.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(loader.module->values[i], cases[i].sent);

@@ -203,7 +203,7 @@ TEST_F(OrvelHttpTest, ConnectsAndRecordsExactlyOneGameView) {
   EXPECT_EQ(nlohmann::json::parse(all[1].body), nlohmann::json({{"gameId", kGameID}}));
 }
 
-TEST_F(OrvelHttpTest, SubmissionsSendTheIdentifierFirstAndThe32BitScore) {
+TEST_F(OrvelHttpTest, SubmissionsSendTheIdentifierFirstAndTheUnsigned32BitScore) {
   server.serveReadyService();
   server.start();
   connect(server.address());
@@ -211,9 +211,10 @@ TEST_F(OrvelHttpTest, SubmissionsSendTheIdentifierFirstAndThe32BitScore) {
 
   struct Case {
     double given;
-    int32_t sent;
+    uint32_t sent;
   };
-  const std::vector<Case> cases = {{3000000000.7, -1294967296}, {-12.9, -12}, {12.9, 12}};
+  const std::vector<Case> cases = {
+      {3000000000.7, 3000000000u}, {4294967295.0, 4294967295u}, {12.9, 12}};
   int completed = 0;
   int failed = 0;
   for (const Case& c : cases) {
@@ -237,7 +238,7 @@ TEST_F(OrvelHttpTest, SubmissionsSendTheIdentifierFirstAndThe32BitScore) {
     EXPECT_EQ(keys, (std::vector<std::string>{"gameId", "name", "value", "mode", "secondsPlayed"}));
     EXPECT_EQ(body["gameId"], kGameID);
     EXPECT_EQ(body["name"], "Kenji");
-    EXPECT_EQ(body["value"].get<int64_t>(), cases[i].sent);  // in the order submitted
+    EXPECT_EQ(body["value"].get<int64_t>(), int64_t{cases[i].sent});  // in the order submitted
     EXPECT_EQ(body["mode"], "normal");
     EXPECT_DOUBLE_EQ(body["secondsPlayed"].get<double>(), 61.5);
   }

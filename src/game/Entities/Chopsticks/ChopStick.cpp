@@ -111,9 +111,10 @@ void ChopStick::onFuelCheck() {
   if (fuelCurrent > 0) return;
   // The record may hold the last reference to this stick, and it lets go of it below.
   const auto keepAlive = weak_from_this().lock();
-  --stickQuantity;
+  // A count of 0 (a record saved so) is the last stick, as 1 is.
+  stickQuantity = stickQuantity > 0 ? stickQuantity - 1 : 0;
   ChopstickBandolier* bandolier = parentLevel != nullptr ? parentLevel->Bandolier() : nullptr;
-  if (stickQuantity <= 0) {
+  if (stickQuantity == 0) {
     if (bandolier != nullptr) bandolier->DisableStickType(stickType);
     if (parentLevel != nullptr) {
       if (const auto& record = parentLevel->WorkingPlayerData()) record->removeStickType(stickType);

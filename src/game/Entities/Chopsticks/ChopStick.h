@@ -83,7 +83,7 @@ class ChopStick : public rt::DisplayObjectContainer {
   double fuelPerClick = 1;
   double fuelPerDownTick = 1;
   // Sticks of this kind held, the one in hand included.
-  int32_t stickQuantity = 1;
+  uint32_t stickQuantity = 1;
   // Damage dealt to a boss bug per hit.
   double bossDamage = 0;
   // From the pointer to the tips of the sticks, where bugs are held.

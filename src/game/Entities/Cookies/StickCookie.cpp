@@ -13,7 +13,7 @@ constexpr uint32_t kPayoutFrame = 10;
 
 }  // namespace
 
-StickCookie::StickCookie(const std::string& stickType, int32_t stickQty)
+StickCookie::StickCookie(const std::string& stickType, uint32_t stickQty)
     : StickType(stickType), StickQty(stickQty) {
   cookieType = COOKIETYPE_STICK;
   applyOnFrame = kPayoutFrame;

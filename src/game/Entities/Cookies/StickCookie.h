@@ -12,7 +12,7 @@ namespace game {
 // cookie of no given kind draws one from stickTypes as it breaks.
 class StickCookie : public Cookie {
  public:
-  explicit StickCookie(const std::string& stickType = "", int32_t stickQty = 1);
+  explicit StickCookie(const std::string& stickType = "", uint32_t stickQty = 1);
 
   void SetState(const std::string& state) override;
   std::shared_ptr<Pet> PayInto(PlayerData& data) override;
@@ -22,7 +22,7 @@ class StickCookie : public Cookie {
   [[nodiscard]] static const char* BreakingSoundFor(const std::string& stickType);
 
   std::string StickType;
-  int32_t StickQty = 1;
+  uint32_t StickQty = 1;
 };
 
 }  // namespace game

@@ -335,7 +335,7 @@ bool ShopScreen::IsItemInStock(const std::string& type) const {
 void ShopScreen::UpdatePrices() {
   for (const std::string& type : PetItems()) {
     const int32_t level = playerData.getPetLevel(type);
-    const uint32_t cost = baseCosts[type] * static_cast<uint32_t>(std::max(1, level + 1));
+    const uint64_t cost = uint64_t{baseCosts[type]} * static_cast<uint64_t>(std::max(1, level + 1));
     std::string state;
     if (!IsItemInStock(type)) {
       state = ITEMSTATE_OUTOFSTOCK;
@@ -350,8 +350,8 @@ void ShopScreen::UpdatePrices() {
     ShowItemButton(type, state);
   }
   for (const std::string& type : StickItems()) {
-    const int32_t held = playerData.getStickQuantity(type);
-    const uint32_t cost = baseCosts[type] * static_cast<uint32_t>(std::max(1, held + 1));
+    const uint32_t held = playerData.getStickQuantity(type);
+    const uint64_t cost = uint64_t{baseCosts[type]} * (uint64_t{held} + 1);
     std::string state;
     if (!IsItemInStock(type)) {
       state = ITEMSTATE_OUTOFSTOCK;
@@ -365,7 +365,7 @@ void ShopScreen::UpdatePrices() {
   for (auto& [type, item] : itemButtons) {
     item.ShowPrice(ItemCost(type));
     const Price& price = itemCosts[type];
-    item.ShowAffordable(!price.forSale || playerData.CheckCoinBalance(price.coins));
+    item.ShowAffordable(!price.forSale || CanAfford(price.coins));
   }
 }
 
@@ -380,9 +380,13 @@ std::string ShopScreen::ItemCost(const std::string& type) const {
   return std::to_string(it->second.coins);
 }
 
-uint32_t ShopScreen::PriceInCoins(const std::string& type) const {
+uint64_t ShopScreen::PriceInCoins(const std::string& type) const {
   auto it = itemCosts.find(type);
   return it == itemCosts.end() || !it->second.forSale ? 0 : it->second.coins;
+}
+
+bool ShopScreen::CanAfford(uint64_t price) const {
+  return price <= playerData.GetCurrentCoins();
 }
 
 const ShopScreen::FlavorText* ShopScreen::Flavor(const std::string& type) const {
@@ -398,8 +402,8 @@ const ShopItemButtons* ShopScreen::ItemButtons(const std::string& type) const {
 // ---- Purchases ---------------------------------------------------------------------------------
 
 void ShopScreen::BuyPet(const std::string& type) {
-  const uint32_t price = PriceInCoins(type);
-  if (!playerData.CheckCoinBalance(price)) {
+  const uint64_t price = PriceInCoins(type);
+  if (!CanAfford(price)) {
     ShowTooExpensive();
     return;
   }
@@ -407,7 +411,8 @@ void ShopScreen::BuyPet(const std::string& type) {
     SoundManager::PlaySingle(Vandrelle::SOUND_SHOP_BUZZ);
     return;
   }
-  playerData.SpendCoins(price);
+  // Affordable, so within the bank.
+  playerData.SpendCoins(static_cast<uint32_t>(price));
   playerData.addPetType(type);
   ShowCoins();
   UpdatePrices();
@@ -418,12 +423,13 @@ void ShopScreen::BuyPet(const std::string& type) {
 }
 
 void ShopScreen::BuySticks(const std::string& type) {
-  const uint32_t price = PriceInCoins(type);
-  if (!playerData.CheckCoinBalance(price)) {
+  const uint64_t price = PriceInCoins(type);
+  if (!CanAfford(price)) {
     ShowTooExpensive();
     return;
   }
-  playerData.SpendCoins(price);
+  // Affordable, so within the bank.
+  playerData.SpendCoins(static_cast<uint32_t>(price));
   playerData.addStickType(type);
   ShowCoins();
   UpdatePrices();

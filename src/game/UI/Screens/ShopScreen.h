@@ -134,7 +134,8 @@ class ShopScreen : public Screen {
   // A price as the shop holds it: coins, or none when the item cannot be bought.
   struct Price {
     bool forSale = true;
-    uint32_t coins = 0;
+    // Wider than a coin bank: the price of the next of 2^32 - 1 sticks is more than any bank.
+    uint64_t coins = 0;
   };
 
   void ShowTooExpensive();
@@ -143,7 +144,8 @@ class ShopScreen : public Screen {
   void AttachItemHandlers(const std::string& type, const std::function<void()>& onClick,
                           const std::function<void()>& onOver);
   void SetLabel(const std::string& name, const std::string& text) const;
-  [[nodiscard]] uint32_t PriceInCoins(const std::string& type) const;
+  [[nodiscard]] uint64_t PriceInCoins(const std::string& type) const;
+  [[nodiscard]] bool CanAfford(uint64_t price) const;
   void ShowCoins();
   [[nodiscard]] std::shared_ptr<ClipResource> MakeClip(const std::string& className) const;
 

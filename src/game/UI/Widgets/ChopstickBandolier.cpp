@@ -132,7 +132,7 @@ void ChopstickBandolier::ShowStickQuantity() {
     if (std::string(slot.kind) == ChopStick::STICKTYPE_NORMAL) continue;
     auto* label = dynamic_cast<rt::TextLabel*>(QuantityLabelFor(slot.kind).get());
     if (label == nullptr) continue;
-    const int32_t quantity = record_ ? record_->getStickQuantity(slot.kind) : 0;
+    const uint32_t quantity = record_ ? record_->getStickQuantity(slot.kind) : 0;
     label->setText(quantity == 0 ? "-" : std::to_string(quantity));
   }
 }

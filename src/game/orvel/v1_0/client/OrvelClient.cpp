@@ -86,7 +86,7 @@ void OrvelClient::SubmitScore(const std::string& scoreName, double scoreValue,
   }
   const std::shared_ptr<OrvelServices> module = state.scoreServer;
   try {
-    module->SubmitScore(state.gameID, scoreName, rt::ToInt32(scoreValue), scoreMode,
+    module->SubmitScore(state.gameID, scoreName, rt::ToUint32(scoreValue), scoreMode,
                         playedTimeSeconds, std::move(startCallback), std::move(errorCallback),
                         std::move(completeCallback));
   } catch (const std::exception& e) {

@@ -31,8 +31,9 @@ class OrvelClient {
   // begins reaching the module at the address of the setting "orvelServiceAddress".
   static void Connect(const std::string& GameID, OrvelCallback startCallback = {},
                       OrvelCallback errorCallback = {}, OrvelCallback completeCallback = {});
-  // Sends a score. The value is taken as a signed 32-bit integer: a real number is truncated
-  // toward zero and wraps modulo 2^32 (rt::ToInt32).
+  // Sends a score. The value is taken as the unsigned 32-bit whole number every score of the
+  // game is: a real number is truncated toward zero and wraps modulo 2^32 (rt::ToUint32), so a
+  // total of 2^31 or more goes out as itself.
   static void SubmitScore(const std::string& scoreName, double scoreValue,
                           const std::string& scoreMode = "normal", double playedTimeSeconds = 0,
                           OrvelCallback startCallback = {}, OrvelCallback errorCallback = {},

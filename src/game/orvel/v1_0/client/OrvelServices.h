@@ -23,7 +23,7 @@ class OrvelServices {
   // Sends one score. The start callback runs when the submission begins, then exactly one of
   // the error or complete callbacks when it ends; each may be empty.
   virtual void SubmitScore(const std::string& gameID, const std::string& scoreName,
-                           int32_t scoreValue, const std::string& scoreMode,
+                           uint32_t scoreValue, const std::string& scoreMode,
                            double playedTimeSeconds, OrvelCallback startCallback,
                            OrvelCallback errorCallback, OrvelCallback completeCallback) = 0;
   // Shows the scores of a mode.
