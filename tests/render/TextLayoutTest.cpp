@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "RenderTestSupport.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextLabel.h"
@@ -32,7 +35,8 @@ TEST(TextLayoutTest, TheInstalledMeasurerMeasuresTheRealLayout) {
 
 TEST(TextLayoutTest, BreaksLinesAtNewlinesAndWrapsInTheBox) {
   TextLayout::InstallMeasurer();
-  TextLabel one("one two three four five six", StyleOf("plain", 16), 80, 100);
+  // One line in a box wide enough for it; the same text wrapped in a narrow one.
+  TextLabel one("one two three four five six", StyleOf("plain", 16), 400, 100);
   TextLabel breaks("one\ntwo", StyleOf("plain", 16), 80, 100);
   auto wrapping = StyleOf("plain", 16);
   wrapping.wordWrap = true;
@@ -41,6 +45,35 @@ TEST(TextLayoutTest, BreaksLinesAtNewlinesAndWrapsInTheBox) {
   EXPECT_NEAR(breaks.textHeight() / one.textHeight(), 2, 0.15);
   EXPECT_LE(wrapped.textWidth(), 80 - 2 * TextLayout::kGutter + 0.5);
   EXPECT_GE(wrapped.textHeight(), 3 * one.textHeight() - 1);
+}
+
+TEST(TextLayoutTest, TextTooLargeForItsBoxWrapsWhereThereIsRoomAndShrinksWhereThereIsNot) {
+  struct Case {
+    const char* what;
+    const char* text;
+    double boxWidth, boxHeight;
+    bool smaller;  // drawn below the style's size
+    bool severalLines;
+  };
+  const Case cases[] = {
+      {"fits as it is", "Day of the Fly.", 300, 40, false, false},
+      {"one line of room", "Crouching Frog, Inedible Cockroach.", 200, 30, true, false},
+      {"room for lines", "Crouching Frog, Inedible Cockroach.", 200, 80, false, true},
+      {"a word longer than the box", "Supercalifragilistic", 90, 80, true, false},
+      {"more lines than room", "one\ntwo\nthree\nfour", 200, 50, true, true},
+  };
+  for (const Case& c : cases) {
+    TextLabel label(c.text, StyleOf("display", 20), c.boxWidth, c.boxHeight);
+    TextLabel oneLine(c.text, StyleOf("display", 20), 2000, 400);
+    const TextLayout layout(label);
+    EXPECT_TRUE(layout.fitsBox(label)) << c.what;
+    EXPECT_EQ(layout.fontSize() < 20, c.smaller) << c.what << ": " << layout.fontSize();
+    const double lineHeight =
+        TextLayout(oneLine).textSize().height /
+        (1 + static_cast<double>(std::count(c.text, c.text + strlen(c.text), '\n')));
+    EXPECT_EQ(layout.textSize().height > 1.5 * lineHeight * layout.fontSize() / 20, c.severalLines)
+        << c.what;
+  }
 }
 
 TEST(TextLayoutTest, AlignsWithinTheBox) {
@@ -60,12 +93,13 @@ TEST(TextLayoutTest, AlignsWithinTheBox) {
 }
 
 TEST(TextLayoutTest, DisplayFontAndOutlineChangeTheGlyphs) {
-  TextLabel plain("Title", StyleOf("plain", 30), 300, 50);
-  TextLabel display("Title", StyleOf("display", 30), 300, 50);
+  // Boxes with room for the ring: a ring that left the box would make the title smaller.
+  TextLabel plain("Title", StyleOf("plain", 30), 300, 60);
+  TextLabel display("Title", StyleOf("display", 30), 300, 60);
   EXPECT_NE(TextLayout(plain).textSize().width, TextLayout(display).textSize().width);
   auto ringed = StyleOf("display", 30);
   ringed.outline = 0x2B1D14;
-  TextLabel outlined("Title", ringed, 300, 50);
+  TextLabel outlined("Title", ringed, 300, 60);
   const Rect bare = TextLayout(display).inkBounds();
   const Rect ring = TextLayout(outlined).inkBounds();
   EXPECT_NEAR(ring.width - bare.width, 2 * TextLayout::OutlineWidth(30), 1e-6);

@@ -13,8 +13,9 @@ namespace {
 
 constexpr uint32_t kOutline = 0x2b1d14;
 constexpr double kOutlineWidth = 2.5;
-constexpr double kLip = 4;         // height of the darker lip along the bottom
-constexpr double kPressDepth = 2;  // how far the down look sits below the others
+constexpr double kLip = 4;            // height of the darker lip along the bottom
+constexpr double kPressDepth = 2;     // how far the down look sits below the others
+constexpr double kCaptionGutter = 2;  // the label's own margin above and below its text
 
 struct Palette {
   uint32_t face, band, lip, caption;
@@ -80,10 +81,11 @@ std::shared_ptr<DisplayObject> MakeLook(const ButtonSpec& spec, const Palette& p
     style.outline = p.captionOutline;
     auto caption = std::make_shared<TextLabel>(spec.caption, style, spec.width, spec.height);
     caption->setMouseEnabled(false);
-    // Centred on the face, above the lip; the box is as tall as the text so that the look's
-    // bounds stay those of the plank.
+    // Centred on the face, above the lip; the box is as tall as the text and the label's gutters
+    // (so the glyphs stay inside it), which keeps the look's bounds those of the plank.
     const double textHeight = std::min(caption->textHeight(), spec.height);
-    caption->setBoxSize(spec.width, std::ceil(textHeight));
+    caption->setBoxSize(spec.width,
+                        std::min(spec.height, std::ceil(textHeight) + 2 * kCaptionGutter));
     caption->setPosition(-spec.width / 2, -kLip / 2 - textHeight / 2);
     look->addChild(caption);
   }

@@ -45,6 +45,18 @@ void InterstitialScreen::SwapUpAndDownLooks(rt::Button* button) {
   button->setDownState(std::move(up));
 }
 
+void InterstitialScreen::SetButtonCaption(rt::Button* button, const std::string& caption) {
+  if (button == nullptr) return;
+  for (const auto& look : {button->upState(), button->overState(), button->downState()}) {
+    if (auto* label = dynamic_cast<rt::TextLabel*>(look.get())) label->setText(caption);
+    if (auto* group = dynamic_cast<rt::DisplayObjectContainer*>(look.get())) {
+      for (const auto& child : group->children()) {
+        if (auto* label = dynamic_cast<rt::TextLabel*>(child.get())) label->setText(caption);
+      }
+    }
+  }
+}
+
 void InterstitialScreen::AttachClick(const std::string& buttonName, std::function<void()> action) {
   rt::Button* button = GetButton(buttonName);
   if (button == nullptr) return;

@@ -35,6 +35,8 @@ class InterstitialScreen : public Screen {
 
   // Exchanges the up and down looks: a two-state toggle shows its state in its resting look.
   static void SwapUpAndDownLooks(rt::Button* button);
+  // Writes `caption` into every text label of the button's looks.
+  static void SetButtonCaption(rt::Button* button, const std::string& caption);
 
  protected:
   // Runs `action` on each click of the named button until the handlers are detached.

@@ -6,6 +6,13 @@
 #include "game/Vandrelle.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kMessageLabel = "wonmessage";
+constexpr const char* kLastDayMessage = "Well fought! That was the last day of your training.";
+constexpr const char* kLastDayCaption = "Finish";
+
+}  // namespace
 
 std::shared_ptr<PlayerData> LevelOverWinScreen::playerData;
 
@@ -13,6 +20,16 @@ LevelOverWinScreen::LevelOverWinScreen(std::shared_ptr<const rt::Timeline> timel
     : LevelOverScreen(std::move(timeline)) {
   UseIncomingAnimation(TRANSITION_CLASS);
   AddSponsorMaterial(Vandrelle::LEVEL_OVER_WIN_SCREEN);
+  // After the last day the game complete follows, not the shop: the texts say so.
+  if (IsLastDay()) {
+    SetLabelText(kMessageLabel, kLastDayMessage);
+    SetButtonCaption(GetButton("continuebutton"), kLastDayCaption);
+  }
+}
+
+bool LevelOverWinScreen::IsLastDay() {
+  const PlayerData* record = Vandrelle::playerData.get();
+  return record != nullptr && record->currentLevelIndex + 1 >= Vandrelle::levelsData.size();
 }
 
 LevelOverWinScreen::~LevelOverWinScreen() = default;

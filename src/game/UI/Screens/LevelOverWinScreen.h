@@ -25,6 +25,8 @@ class LevelOverWinScreen : public LevelOverScreen {
   void onAddedToStage(rt::Event& event) override;
 
   void onContinueButtonClick();
+  // Whether the day just won is the campaign's last (the continue button then ends it).
+  [[nodiscard]] static bool IsLastDay();
 
  protected:
   [[nodiscard]] PlayerData* DayRecord() const override { return playerData.get(); }
