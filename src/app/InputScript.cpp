@@ -1,8 +1,11 @@
 #include "app/InputScript.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -107,10 +110,25 @@ std::vector<rt::InputEvent> InputScript::eventsAt(uint64_t frame) const {
   return it == byFrame_.end() ? std::vector<rt::InputEvent>{} : it->second;
 }
 
+namespace {
+
+// The shortest text that reads back as the same double: a replayed pointer lands where it was.
+std::string Exact(double v) {
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v);
+  return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+}
+
+}  // namespace
+
 void InputScript::Write(std::ostream& out, uint64_t frame, const rt::InputEvent& e) {
   switch (e.kind) {
-    case rt::InputEvent::Kind::Move: out << frame << " move " << e.x << ' ' << e.y << '\n'; break;
-    case rt::InputEvent::Kind::Click: out << frame << " click " << e.x << ' ' << e.y << '\n'; break;
+    case rt::InputEvent::Kind::Move:
+      out << frame << " move " << Exact(e.x) << ' ' << Exact(e.y) << '\n';
+      break;
+    case rt::InputEvent::Kind::Click:
+      out << frame << " click " << Exact(e.x) << ' ' << Exact(e.y) << '\n';
+      break;
     case rt::InputEvent::Kind::Down: out << frame << " down\n"; break;
     case rt::InputEvent::Kind::Up: out << frame << " up\n"; break;
     case rt::InputEvent::Kind::KeyUp: out << frame << " key " << e.keyCode << '\n'; break;

@@ -29,12 +29,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--render-sound", o.renderSound, "Write the sound of a game key as WAV and stop")
       ->expected(2)
       ->type_name("KEY OUT.wav");
+  cli.add_option("--verify", o.verifyPath,
+                 "Play a proof (proof.json, or one as submitted) again headless, judge it and stop")
+      ->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (o.control || !o.renderSound.empty()) o.headless = true;
+  if (o.control || !o.renderSound.empty() || !o.verifyPath.empty()) o.headless = true;
   return std::nullopt;
 }
 

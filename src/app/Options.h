@@ -27,6 +27,9 @@ struct Options {
   std::string statePath;
   std::string assetsDir;
   std::vector<std::string> renderSound;  // KEY OUT.wav: write that sound and stop
+  std::string verifyPath;                // a proof to play again and judge, and stop
+  // Whether the proof of the campaign is kept in the data dir (a replay keeps none of its own).
+  bool recordProof = true;
 };
 
 // Parses the command line. Returns the exit code to leave with when the program should stop at

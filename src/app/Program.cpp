@@ -9,6 +9,7 @@
 #include "app/SoundExport.h"
 #include "app/StageRendering.h"
 #include "app/VandrelleGame.h"
+#include "app/proof/ProofVerifier.h"
 #include "game/GameClasses.h"
 #include "game/Services/GameServices.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
@@ -22,19 +23,25 @@
 #include "runtime/render/TextLayout.h"
 
 namespace app {
+namespace {
+
+// The store of the campaign's proof: proof.json in the data dir.
+constexpr const char* kProofStore = "proof";
+
+}  // namespace
 
 Program::Program(Options options) : options_(std::move(options)) {
   log_.setEnabled(options_.debugLog);
   // Labels measure with the real font layout from the start, not only once something is drawn.
   rt::TextLayout::InstallMeasurer();
+  // Game time is frame time in the window too, so that what is played there can be played again.
+  auto clock = std::make_unique<rt::VirtualClock>();
+  virtualClock_ = clock.get();
+  clock_ = std::move(clock);
   if (options_.headless) {
-    auto clock = std::make_unique<rt::VirtualClock>();
-    virtualClock_ = clock.get();
-    clock_ = std::move(clock);
     audio_ = std::make_unique<rt::RecordingAudioOutput>();
     urls_ = std::make_unique<rt::RecordingUrlOpener>();
   } else {
-    clock_ = std::make_unique<rt::RealClock>();
     audio_ = std::make_unique<rt::SdlMixerAudioOutput>(&log_);
     urls_ = std::make_unique<rt::SystemUrlOpener>();
   }
@@ -58,6 +65,14 @@ Program::Program(Options options) : options_(std::move(options)) {
       clock_.get(), &random_, audio_.get(), timers_.get(), stores_.get(), &log_, urls_.get(),
       assets_.get(), &classes_, stage_.get(), &settings_});
   if (!options_.recordPath.empty()) recording_.open(options_.recordPath);
+  if (options_.recordProof && options_.verifyPath.empty() && options_.renderSound.empty() &&
+      !options_.demo) {
+    proofRecorder_ = std::make_unique<ProofRecorder>(stores_->store(kProofStore), random_,
+                                                     *virtualClock_, *loop_, seed,
+                                                     stage_->frameRate());
+    loop_->setInputObserver([this](const rt::InputEvent& e) { proofRecorder_->observe(e); });
+    game::GameServices::Current().proofKeeper = proofRecorder_.get();
+  }
   // The outside services: local ones in the data dir, and the maker's score service over HTTP
   // (which stays unused while its address setting is empty).
   localServices_ = std::make_unique<services::LocalServices>();
@@ -66,6 +81,9 @@ Program::Program(Options options) : options_(std::move(options)) {
 }
 
 Program::~Program() {
+  if (game::GameServices::Current().proofKeeper == proofRecorder_.get()) {
+    game::GameServices::Current().proofKeeper = nullptr;
+  }
   // The game goes before the services it uses.
   game_.reset();
   if (stage_) stage_->removeChildren();
@@ -200,6 +218,9 @@ int Program::run() {
       return 2;
     }
   }
+  if (!options_.verifyPath.empty()) {
+    return ProofVerifier::Run(options_.verifyPath, FindAssetsDir(options_.assetsDir), std::cout);
+  }
   if (options_.control) return runControlled();
   if (options_.headless) return runHeadless();
   return runWindowed();
@@ -279,6 +300,7 @@ int Program::runWindowed() {
     if (script_) {
       for (const rt::InputEvent& e : script_->eventsAt(loop_->frameCount() + 1)) queueInput(e);
     }
+    virtualClock_->advance(1000.0 / stage_->frameRate());
     runFrame();
     window.present();
     if (options_.frames && loop_->frameCount() >= *options_.frames) break;

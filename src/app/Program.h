@@ -12,6 +12,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/StateDump.h"
+#include "app/proof/ProofRecorder.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -61,14 +62,20 @@ class Program {
   [[nodiscard]] rt::DebugLog& log() { return log_; }
   [[nodiscard]] uint64_t frame() const { return loop_->frameCount(); }
   [[nodiscard]] const Options& options() const { return options_; }
+  // The game clock: virtual in every run, one frame's time per frame.
+  [[nodiscard]] rt::VirtualClock& virtualClock() { return *virtualClock_; }
+  [[nodiscard]] rt::Random& random() { return random_; }
+  // The proof of the campaign being played; null when the run keeps none.
+  [[nodiscard]] const ProofRecorder* proofRecorder() const { return proofRecorder_.get(); }
+  // Runs one frame as it is, without moving the clock, with what the network brought since the
+  // last one handed over first.
+  void runFrame();
 
  private:
   int runHeadless();
   int runControlled();
   int runWindowed();
   void finishRun();
-  // Runs one frame, with what the network brought since the last one handed over first.
-  void runFrame();
   void handleSystemInput(const rt::InputEvent& event);
   void handleDesktopKeys(const rt::InputEvent& event);
   void record(const rt::InputEvent& event);
@@ -77,7 +84,7 @@ class Program {
 
   Options options_;
   std::unique_ptr<rt::Clock> clock_;
-  rt::VirtualClock* virtualClock_ = nullptr;
+  rt::VirtualClock* virtualClock_ = nullptr;  // the clock_ itself
   rt::Random random_;
   rt::DebugLog log_;
   std::unique_ptr<rt::AudioOutput> audio_;
@@ -92,6 +99,7 @@ class Program {
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<services::LocalServices> localServices_;
   std::unique_ptr<services::OrvelHttpLoader> orvelLoader_;
+  std::unique_ptr<ProofRecorder> proofRecorder_;
   std::unique_ptr<GameRoot> game_;
   std::optional<InputScript> script_;
   std::ofstream recording_;

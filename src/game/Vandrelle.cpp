@@ -14,6 +14,7 @@
 #include "game/Services/GameServices.h"
 #include "game/Services/GameplayEventTracker.h"
 #include "game/Services/LeaderboardService.h"
+#include "game/Services/ProofKeeper.h"
 #include "game/UI/Screen.h"
 #include "game/UI/Screens/NarrativeScreen.h"
 #include "game/Utils/FPSCounter.h"
@@ -308,6 +309,7 @@ void Vandrelle::ShowInstructionsScreen() {
 }
 
 void Vandrelle::ShowLevelPlayScreen() {
+  BeginStretch();
   ShowNewScreen(LEVEL_PLAY_SCREEN, true);
 }
 
@@ -328,6 +330,7 @@ void Vandrelle::ShowLevelOverLoseScreen() {
 }
 
 void Vandrelle::ShowShopScreen() {
+  BeginStretch();
   ShowNewScreen(SHOP_SCREEN, true);
 }
 
@@ -360,14 +363,33 @@ void Vandrelle::ShowNarrativeScreen(uint32_t index) {
 // Campaign.
 // -------------------------------------------------------------------------------------------------
 
+std::unique_ptr<PlayerData> Vandrelle::NewGameRecord() {
+  auto record = std::make_unique<PlayerData>();
+  record->currentLevelIndex = 0;
+  record->atShop = false;
+  record->addPetType(Pet::PETTYPE_TURTLE, 1);
+  record->addStickType(ChopStick::STICKTYPE_NORMAL);
+  record->EarnCoins(15);
+  return record;
+}
+
 void Vandrelle::GenerateNewPlayerData() {
-  playerData = std::make_unique<PlayerData>();
-  playerData->currentLevelIndex = 0;
-  playerData->atShop = false;
-  playerData->addPetType(Pet::PETTYPE_TURTLE, 1);
-  playerData->addStickType(ChopStick::STICKTYPE_NORMAL);
-  playerData->EarnCoins(15);
+  playerData = NewGameRecord();
+  if (auto* keeper = GameServices::Current().proofKeeper) keeper->CampaignRestarts();
   SavePlayerData();
+}
+
+void Vandrelle::BeginStretch() {
+  // Before the screen is made: it may draw from the random source the keeper reseeds.
+  if (auto* keeper = GameServices::Current().proofKeeper; keeper != nullptr && playerData) {
+    keeper->StretchBegins(*playerData);
+  }
+}
+
+void Vandrelle::EndCampaign() {
+  if (auto* keeper = GameServices::Current().proofKeeper; keeper != nullptr && playerData) {
+    keeper->CampaignEnds(*playerData);
+  }
 }
 
 void Vandrelle::SavePlayerData() {
@@ -411,6 +433,7 @@ void Vandrelle::PlayCurrentLevel() {
       tracker->beginLevel(day, TotalScore(), "", StateText());
     }
   } else {
+    EndCampaign();
     ShowGameCompleteScreen();
     ClearSavedPlayerData();
     ReportEndGame();
@@ -425,6 +448,7 @@ void Vandrelle::PlayCurrentShop() {
     ShowShopScreen();
     if (auto* tracker = Tracker()) tracker->endLevel(TotalScore(), "", StateText());
   } else {
+    EndCampaign();
     ShowGameCompleteScreen();
     ClearSavedPlayerData();
     ReportEndGame();

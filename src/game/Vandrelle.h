@@ -90,6 +90,8 @@ class Vandrelle : public rt::DisplayObjectContainer {
 
   // Campaign.
   static void GenerateNewPlayerData();
+  // The record a new game starts from (a turtle, one normal stick, 15 coins), not saved.
+  [[nodiscard]] static std::unique_ptr<PlayerData> NewGameRecord();
   static void SavePlayerData();
   static void LoadPlayerData();
   static void ClearSavedPlayerData();
@@ -203,6 +205,10 @@ class Vandrelle : public rt::DisplayObjectContainer {
   // A new screen of `assetClass` stored under `key` (or the key emptied when there is none).
   static std::shared_ptr<Screen> RecreateScreen(const std::string& key,
                                                 const std::string& assetClass);
+  // Tells the proof keeper, if any, that a day or the shop begins from the record.
+  static void BeginStretch();
+  // Tells the proof keeper, if any, that the campaign ended with the record.
+  static void EndCampaign();
   // Hides every screen (when asked), then recreates the screen of `key` and shows it.
   static std::shared_ptr<Screen> ShowNewScreen(const std::string& key, bool hideAllFirst);
   // The registry's screen under `key`, or null.

@@ -62,7 +62,12 @@ void FrameLoop::dispatchInput() {
   // Events queued by the handlers themselves wait for the next frame.
   std::deque<InputEvent> now;
   now.swap(input_);
-  for (const InputEvent& event : now) deliver(event);
+  dispatching_ = true;
+  for (const InputEvent& event : now) {
+    if (observer_) observer_(event);
+    deliver(event);
+  }
+  dispatching_ = false;
   stage_.refreshPointerTarget();
 }
 

@@ -26,20 +26,26 @@ class TimerScheduler;
 //   5. the actions of the frames entered in step 3 run, unless code has since moved that clip to
 //      another frame (a goto runs its own frame's action at once);
 //   6. the caller renders the tree (not done here: the window or the screenshot writer does it).
-// The clock is the caller's too: windowed runs read real time, headless runs advance a virtual
-// clock by exactly 1000 / frameRate ms before each frame.
+// The clock is the caller's too: windowed and headless runs alike advance a virtual clock by
+// exactly 1000 / frameRate ms before each frame, so game time is frame time and a stretch of play
+// can be played again from its input.
 class FrameLoop {
  public:
   // Input that the stage does not take (focus lost, quit) goes to this handler.
   using SystemInputHandler = std::function<void(const InputEvent&)>;
+  // Sees every event just before it is dispatched, in dispatch order.
+  using InputObserver = std::function<void(const InputEvent&)>;
 
   FrameLoop(Stage& stage, TimerScheduler& timers);
 
   void queueInput(InputEvent event);
   void setSystemInputHandler(SystemInputHandler handler) { systemHandler_ = std::move(handler); }
+  void setInputObserver(InputObserver observer) { observer_ = std::move(observer); }
   // Runs steps 1 to 5 of one frame.
   void runFrame();
   [[nodiscard]] uint64_t frameCount() const { return frameCount_; }
+  // Whether the input of the current frame is being dispatched now.
+  [[nodiscard]] bool dispatching() const { return dispatching_; }
   [[nodiscard]] Stage& stage() const { return stage_; }
 
  private:
@@ -52,9 +58,11 @@ class FrameLoop {
   TimerScheduler& timers_;
   std::deque<InputEvent> input_;
   SystemInputHandler systemHandler_;
+  InputObserver observer_;
   std::vector<std::shared_ptr<Clip>> playing_;
   std::vector<std::pair<std::weak_ptr<Clip>, int>> entered_;
   uint64_t frameCount_ = 0;
+  bool dispatching_ = false;
 };
 
 }  // namespace rt

@@ -7,6 +7,7 @@ class GameplayEventTracker;
 class InterstitialAdService;
 class LeaderboardService;
 class OrvelServicesLoader;
+class ProofKeeper;
 
 // The outside services the game talks to, as the program wired them. Each may be missing (a
 // test, a build without it); the game then skips the call, as it skips any failed service.
@@ -16,6 +17,7 @@ struct GameServices {
   GameplayEventTracker* eventTracker = nullptr;
   AudienceTracker* audienceTracker = nullptr;
   OrvelServicesLoader* orvelLoader = nullptr;
+  ProofKeeper* proofKeeper = nullptr;
 
   // The services of the run; all missing until the program installs them.
   [[nodiscard]] static GameServices& Current();

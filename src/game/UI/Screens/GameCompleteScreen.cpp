@@ -31,7 +31,7 @@ void GameCompleteScreen::onPlayButtonClick() {
 }
 
 void GameCompleteScreen::onSubmitScoreButtonClick() {
-  SubmitScoreAndQuit(playerData ? playerData->GetTotalScore() : 0);
+  SubmitScoreAndQuit(playerData.get());
 }
 
 }  // namespace game

@@ -4,6 +4,9 @@
 
 #include "game/Animation/ClipResource.h"
 #include "game/Branding/BrandingManager.h"
+#include "game/Entities/PlayerData.h"
+#include "game/Services/GameServices.h"
+#include "game/Services/ProofKeeper.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -87,9 +90,14 @@ void InterstitialScreen::UseIncomingAnimation(const std::string& className) {
   }
 }
 
-void InterstitialScreen::SubmitScoreAndQuit(uint32_t totalScore) {
+void InterstitialScreen::SubmitScoreAndQuit(const PlayerData* record) {
   DetachHandlers();
-  Vandrelle::SubmitScore(totalScore, &Vandrelle::ShowMainMenuScreen);
+  // The stretch of play in progress ends with the very record whose total is sent.
+  if (auto* keeper = GameServices::Current().proofKeeper; keeper != nullptr && record != nullptr) {
+    keeper->CampaignEnds(*record);
+  }
+  Vandrelle::SubmitScore(record != nullptr ? record->GetTotalScore() : 0,
+                         &Vandrelle::ShowMainMenuScreen);
   Vandrelle::GenerateNewPlayerData();
 }
 

@@ -17,6 +17,8 @@ class TextLabel;
 
 namespace game {
 
+class PlayerData;
+
 // What the screens between and after days share: they attach their button handlers when they
 // join the display and drop every one of them when they leave, show the current sponsor's logo
 // for their key, and may end the campaign by submitting a score.
@@ -58,7 +60,8 @@ class InterstitialScreen : public Screen {
   // Ends the campaign: the buttons go dead first (so a second click neither submits twice nor
   // goes on), the leaderboard opens with the score and leads to the main menu when closed, and a
   // new record replaces the saved progress.
-  void SubmitScoreAndQuit(uint32_t totalScore);
+  // Submits the total of `record` (0 without one) and starts a new game.
+  void SubmitScoreAndQuit(const PlayerData* record);
 
  private:
   rt::ConnectionList handlers_;

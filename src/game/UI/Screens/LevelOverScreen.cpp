@@ -68,8 +68,7 @@ void LevelOverScreen::FillResultLabels() {
 }
 
 void LevelOverScreen::onSubmitAndQuitButtonClick() {
-  const PlayerData* record = DayRecord();
-  SubmitScoreAndQuit(record != nullptr ? record->GetTotalScore() : 0);
+  SubmitScoreAndQuit(DayRecord());
 }
 
 }  // namespace game
