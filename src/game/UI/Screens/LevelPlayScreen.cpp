@@ -339,7 +339,9 @@ void LevelPlayScreen::onEnterFrame(rt::Event& /*event*/) {
   if (!isCapturing && !isBreaking) HandPoint = {IdleHandX, IdleHandY};
   if (mouseIsDown) {
     if (isCapturing) {
-      HandPoint = clamped;
+      // Held where the hand can get, before the held bugs' step, so that they hang in the drawn
+      // hand even where the pointer is out of the arm's reach.
+      HandPoint = arm ? arm->ReachGlobal(clamped.x, clamped.y) : clamped;
       stickState = ChopStick::STICKSTATE_CAPTURE;
       // The stick acts where the pointer really is; only the hand is kept in the zone.
       WorkStickOnBugs(pointer.x, pointer.y);

@@ -79,6 +79,7 @@ void ChopstickBandolier::LoadPlayerData(const std::shared_ptr<PlayerData>& recor
   for (const Slot& slot : kSlots) {
     if (const auto label = QuantityLabelFor(slot.kind)) label->setMouseEnabled(false);
   }
+  if (const auto marker = getChildByName(IN_HAND_MARKER)) marker->setMouseEnabled(false);
   ShowStickQuantity();
   PickStick(ChopStick::STICKTYPE_NORMAL);
 }
@@ -113,8 +114,11 @@ void ChopstickBandolier::PickStick(const std::string& kind) {
     for (const auto& [enabledKind, button] : enabledSticks) {
       if (button) button->setVisible(true);
     }
-    // The stick in hand is not shown in the bandolier.
-    if (const auto& picked = enabledSticks.at(kind)) picked->setVisible(false);
+    // The stick in hand is not shown in the bandolier; its empty pocket is marked instead.
+    if (const auto& picked = enabledSticks.at(kind)) {
+      picked->setVisible(false);
+      MarkPocketInHand(*picked);
+    }
     if (arm != nullptr && arm->currentHand) arm->currentHand->doRelease();
     if (parentLevel != nullptr) {
       parentLevel->SetCurrentStickType(kind);
@@ -124,6 +128,13 @@ void ChopstickBandolier::PickStick(const std::string& kind) {
     }
   }
   SoundManager::PlaySingle(Vandrelle::SOUND_STICK_SELECT);
+}
+
+void ChopstickBandolier::MarkPocketInHand(const rt::DisplayObject& pocket) const {
+  if (const auto marker = getChildByName(IN_HAND_MARKER)) {
+    marker->setPosition(pocket.x(), pocket.y());
+    marker->setVisible(true);
+  }
 }
 
 void ChopstickBandolier::ShowStickQuantity() {

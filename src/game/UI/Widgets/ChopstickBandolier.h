@@ -18,11 +18,12 @@ class StickHost;
 // The row of stick buttons, one per kind, with the quantity of each special stick beside it. A
 // button shows while its kind is held and not in hand; clicking it (or its key on the level)
 // picks the kind. The asset Chopstick_Bandolier provides the buttons normal, shockstick,
-// boomstick, stickystick and dimmak and the labels <kind>quantity (normalstickquantity for the
-// normal stick).
+// boomstick, stickystick and dimmak, the labels <kind>quantity (normalstickquantity for the
+// normal stick) and the mark inhandmarker, which frames the empty pocket of the stick in hand.
 class ChopstickBandolier : public ClipResource {
  public:
   static constexpr const char* ASSET_CLASS = "Chopstick_Bandolier";
+  static constexpr const char* IN_HAND_MARKER = "inhandmarker";
 
   using ButtonMap = std::map<std::string, std::shared_ptr<rt::DisplayObject>>;
 
@@ -54,6 +55,9 @@ class ChopstickBandolier : public ClipResource {
   StickHost* parentLevel = nullptr;
 
  private:
+  // Puts the in-hand mark on the pocket of the picked button.
+  void MarkPocketInHand(const rt::DisplayObject& pocket) const;
+
   std::shared_ptr<PlayerData> record_;
   std::vector<rt::Connection> buttonConnections_;
 };

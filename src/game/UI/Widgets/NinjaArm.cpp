@@ -7,7 +7,6 @@
 
 #include "game/Entities/Chopsticks/ChopStick.h"
 #include "game/Entities/PlayerData.h"
-#include "game/Utils/Vector.h"
 
 namespace game {
 namespace {
@@ -48,18 +47,24 @@ rt::Point NinjaArm::SetArmPositionGlobal(double x, double y, const std::string& 
   return localToGlobal(SetArmPosition(local.x, local.y, kind, state));
 }
 
+rt::Point NinjaArm::ReachGlobal(double x, double y) const {
+  return localToGlobal(WithinReach(Vector::fromPoint(globalToLocal({x, y}))).ToPoint());
+}
+
+Vector NinjaArm::WithinReach(Vector hand) const {
+  const double reach = UPPERARM_LENGTH + FOREARM_LENGTH;
+  if (hand.length() >= reach) hand.ToLengthInPlace(reach - 1);
+  return hand;
+}
+
 rt::Point NinjaArm::SetArmPosition(double x, double y, const std::string& kind,
                                    const std::string& state) {
   const double U = UPPERARM_LENGTH;
   const double F = FOREARM_LENGTH;
   const double w = F / (U + F);
 
-  Vector hand(x, y);
-  double d = hand.length();
-  if (d >= U + F) {
-    hand.ToLengthInPlace(U + F - 1);
-    d = U + F - 1;
-  }
+  const Vector hand = WithinReach(Vector(x, y));
+  const double d = hand.length();
   // 1 reaching straight up, 0.5 level with the shoulder, 0 straight down.
   const double straightness = 1 - Vector(0, -10).AngleBetween(hand) / 180;
 

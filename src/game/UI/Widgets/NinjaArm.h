@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/Animation/ClipResource.h"
+#include "game/Utils/Vector.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Geometry2D.h"
 #include "runtime/display/Timeline.h"
@@ -36,6 +37,9 @@ class NinjaArm : public ClipResource {
   // SetArmPosition for a stage point; returns the hand point reached, on the stage.
   rt::Point SetArmPositionGlobal(double x, double y, const std::string& kind,
                                  const std::string& state);
+  // Where the hand can get on its way to the stage point (x, y): the point itself within the
+  // arm's reach, else the point 1 unit short of full reach in the same direction.
+  [[nodiscard]] rt::Point ReachGlobal(double x, double y) const;
   // Lays the arm out for the hand point (x, y) in the arm's coordinates, switches the hand if the
   // kind or state changed, and returns the hand point actually reached.
   rt::Point SetArmPosition(double x, double y, const std::string& kind, const std::string& state);
@@ -61,6 +65,8 @@ class NinjaArm : public ClipResource {
   StickHost* parentLevel = nullptr;
 
  private:
+  // The hand point (arm's coordinates) held within the arm's reach.
+  [[nodiscard]] Vector WithinReach(Vector hand) const;
   void LayOut(rt::Point hand, rt::Point elbow);
 };
 
