@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-dejavu-core
   libegl1 libgles2 libgl1-mesa-dri
+  desktop-file-utils appstream lintian dpkg-dev
 )
 # The sanitizer and fuzzing builds use clang's runtime.
 if [[ "${VANDRELLE_WITH_CLANG:-0}" == 1 ]]; then

@@ -24,8 +24,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_flag("--mute", o.mute, "Start with the sound off");
   cli.add_flag("--debug-log", o.debugLog, "Write the debug log to standard error");
   cli.add_flag("--demo", o.demo, "Show the runtime's demonstration stage instead of the game");
-  cli.add_option("--assets", o.assetsDir, "The assets folder (default: the one shipped)")
-      ->check(CLI::ExistingDirectory);
+  cli.add_option("--assets", o.assetsDir, "The assets folder (default: the one installed)");
   cli.add_option("--render-sound", o.renderSound, "Write the sound of a game key as WAV and stop")
       ->expected(2)
       ->type_name("KEY OUT.wav");

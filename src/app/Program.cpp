@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 #include <thread>
 
+#include "app/AssetsLocation.h"
 #include "app/DemoStage.h"
 #include "app/SoundExport.h"
 #include "app/StageRendering.h"
@@ -108,15 +110,9 @@ std::filesystem::path Program::DefaultDataDir() {
 }
 
 std::filesystem::path Program::FindAssetsDir(const std::string& asked) {
-  if (!asked.empty()) return asked;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    for (const auto& candidate : {exe.parent_path() / "assets", exe.parent_path() / ".." / "assets"}) {
-      if (std::filesystem::is_directory(candidate / "clips", ec)) return candidate;
-    }
-  }
-  return VANDRELLE_ASSETS_DIR;
+  const AssetsLocation where = AssetsLocation::Find(asked);
+  if (!where.found()) throw std::runtime_error(where.failure());
+  return where.folder();
 }
 
 void Program::start() {

@@ -80,6 +80,7 @@ class Program {
   void handleDesktopKeys(const rt::InputEvent& event);
   void record(const rt::InputEvent& event);
   static std::filesystem::path DefaultDataDir();
+  // The assets folder (see AssetsLocation); throws std::runtime_error saying where it looked.
   static std::filesystem::path FindAssetsDir(const std::string& asked);
 
   Options options_;

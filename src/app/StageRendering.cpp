@@ -3,16 +3,23 @@
 #include <stdexcept>
 
 #include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/platform/DebugLog.h"
 #include "runtime/platform/LocalStore.h"
+#include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
+#include "runtime/render/IconArt.h"
 #include "runtime/render/Window.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kWindowStore = "window";
+// The window's icon, from the same drawing as the desktop's icons, at a size window managers
+// scale down well.
+constexpr const char* kIconFile = "icon/vandrelle.svg";
+constexpr int kWindowIconSize = 128;
 
 int StoredSize(const rt::LocalStore& store, const char* key, int fallback) {
   const auto value = store.get(key);
@@ -36,12 +43,27 @@ WindowedRun::WindowedRun(const rt::Stage& stage, double scale, bool fullscreen, 
   rt::LocalStore& store = rt::Runtime::current().stores().store(kWindowStore);
   const int width = StoredSize(store, "width", static_cast<int>(640 * scale));
   const int height = StoredSize(store, "height", static_cast<int>(480 * scale));
+  // The desktop entry's StartupWMClass names this class, so the desktop groups the window with it.
+  rt::Window::SetDesktopIdentity(VANDRELLE_DESKTOP_ID, "Vandrelle");
   try {
     window_ = std::make_unique<rt::Window>("Vandrelle", width, height, fullscreen);
     log.write("window: " + window_->rendererName());
+    showIcon(log);
   } catch (const std::exception& e) {
     log.write(std::string("window: ") + e.what());
     window_.reset();
+  }
+}
+
+void WindowedRun::showIcon(rt::DebugLog& log) {
+  std::string error;
+  const auto art =
+      rt::IconArt::Load(rt::Runtime::current().assets().directory() / kIconFile, error);
+  const auto icon = art ? art->render(kWindowIconSize) : nullptr;
+  if (icon) {
+    window_->setIcon(*icon);
+  } else {
+    log.write("window: no icon: " + (art ? std::string("cannot render it") : error));
   }
 }
 

@@ -31,6 +31,7 @@ class WindowedRun {
   void present();
 
  private:
+  void showIcon(rt::DebugLog& log);
   const rt::Stage& stage_;
   std::unique_ptr<rt::Window> window_;
 };

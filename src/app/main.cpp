@@ -1,6 +1,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/AssetsLocation.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "runtime/display/DisplayObject.h"
@@ -8,6 +9,13 @@
 int main(int argc, char** argv) {
   app::Options options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+  // Without its assets the game cannot start: one line says where it looked.
+  const auto assets = app::AssetsLocation::Find(options.assetsDir);
+  if (!assets.found()) {
+    std::cerr << "vandrelle: " << assets.failure() << '\n';
+    return 2;
+  }
+  options.assetsDir = assets.folder().string();
   int exitCode = 1;
   try {
     app::Program program(options);

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "runtime/display/Stage.h"
+#include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
 #include "runtime/render/SdlCompositor.h"
 #include "runtime/render/SdlKeyCodes.h"
@@ -35,6 +38,13 @@ SDL_Renderer* MakeRenderer(SDL_Window* window) {
 }
 
 }  // namespace
+
+void Window::SetDesktopIdentity(const std::string& windowClass, const std::string& appName) {
+  // SDL 2.26 reads the class from the environment when its video starts, not from a hint.
+  setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
+}
 
 Window::Window(const std::string& title, int width, int height, bool fullscreen) {
   if (width < 1 || height < 1) {
@@ -194,6 +204,29 @@ void Window::toggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = want;
   }
+}
+
+void Window::setIcon(const Bitmap& icon) {
+  // SDL wants straight alpha; the rasteriser's pixels are premultiplied.
+  std::vector<uint32_t> straight(static_cast<std::size_t>(icon.width()) * icon.height());
+  for (int y = 0; y < icon.height(); ++y) {
+    const uint32_t* row = icon.row(y);
+    for (int x = 0; x < icon.width(); ++x) {
+      const uint32_t p = row[x];
+      const uint32_t a = p >> 24;
+      auto channel = [&](int shift) {
+        const uint32_t c = (p >> shift) & 0xFF;
+        return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
+      };
+      straight[static_cast<std::size_t>(y) * icon.width() + x] =
+          (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      straight.data(), icon.width(), icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
 }
 
 void Window::present(const Stage& stage) {

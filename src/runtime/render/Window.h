@@ -15,6 +15,7 @@ struct SDL_Renderer;
 
 namespace rt {
 
+class Bitmap;
 class SdlCompositor;
 class Stage;
 
@@ -36,6 +37,11 @@ class Window {
     int height = 480;
   };
 
+  // Names the program to the desktop (the X11 window class and the Wayland app id, which the
+  // desktop entry's StartupWMClass matches) and to SDL. Call before the first window opens; a
+  // class the user set in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
+  static void SetDesktopIdentity(const std::string& windowClass, const std::string& appName);
+
   // Throws std::runtime_error when SDL can make no window or renderer. Sizes below 1 mean the
   // stage's own size.
   Window(const std::string& title, int width, int height, bool fullscreen);
@@ -56,6 +62,8 @@ class Window {
   void draw(const Stage& stage);
   bool readPixels(std::vector<uint32_t>& out, int& width, int& height) const;
   void toggleFullscreen();
+  // The icon the desktop shows for this window (a premultiplied bitmap, as the rasteriser makes).
+  void setIcon(const Bitmap& icon);
   [[nodiscard]] bool isFullscreen() const { return fullscreen_; }
   void setHandlesFullscreenKeys(bool handles) { handlesFullscreenKeys_ = handles; }
   // The size of the window when last windowed, in window units (for the settings to remember).
