@@ -78,7 +78,9 @@ Program::Program(Options options) : options_(std::move(options)) {
   // The outside services: local ones in the data dir, and the maker's score service over HTTP
   // (which stays unused while its address setting is empty).
   localServices_ = std::make_unique<services::LocalServices>();
-  orvelLoader_ = std::make_unique<services::OrvelHttpLoader>();
+  services::OrvelHttpOptions orvelOptions;
+  orvelOptions.allowPlainHttp = settings_.getBool("orvelAllowPlainHttp");
+  orvelLoader_ = std::make_unique<services::OrvelHttpLoader>(orvelOptions);
   game::GameServices::Current().orvelLoader = orvelLoader_.get();
 }
 

@@ -75,6 +75,11 @@ double Settings::getNumber(const std::string& key, double fallback) const {
   return it != values_.end() && it->is_number() ? it->get<double>() : fallback;
 }
 
+bool Settings::getBool(const std::string& key, bool fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 std::vector<int> Settings::getIntList(const std::string& key) const {
   std::vector<int> out;
   auto it = values_.find(key);

@@ -23,8 +23,10 @@ class Settings {
                        const std::filesystem::path& overridesFile, DebugLog& log);
   [[nodiscard]] static std::filesystem::path UserOverridesFile();
 
-  [[nodiscard]] std::string getString(const std::string& key, const std::string& fallback = {}) const;
+  [[nodiscard]] std::string getString(const std::string& key,
+                                      const std::string& fallback = {}) const;
   [[nodiscard]] double getNumber(const std::string& key, double fallback = 0) const;
+  [[nodiscard]] bool getBool(const std::string& key, bool fallback = false) const;
   [[nodiscard]] std::vector<int> getIntList(const std::string& key) const;
   [[nodiscard]] const nlohmann::json& values() const { return values_; }
 

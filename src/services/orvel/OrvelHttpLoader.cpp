@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/Runtime.h"
+#include "runtime/platform/DebugLog.h"
 #include "services/orvel/OrvelAnswer.h"
 #include "services/orvel/OrvelHttpServices.h"
 #include "services/orvel/OrvelServiceAddress.h"
@@ -12,8 +14,16 @@ OrvelHttpLoader::OrvelHttpLoader(OrvelHttpOptions options)
     : session_(std::make_shared<OrvelHttpSession>(options)) {}
 
 bool OrvelHttpLoader::Load(const std::string& address, game::OrvelLoadHandlers handlers) {
-  const std::optional<OrvelServiceAddress> parsed = OrvelServiceAddress::Parse(address);
+  std::string why;
+  std::optional<OrvelServiceAddress> parsed = OrvelServiceAddress::Parse(address, &why);
+  if (parsed && !parsed->secure && !parsed->isLoopback() && !session_->options().allowPlainHttp) {
+    why = "plain http:// is only for this machine; use https://";
+    parsed.reset();
+  }
   if (!parsed) {
+    // The address itself is not repeated: it may be anything, of any length.
+    rt::Runtime::current().log().write("OrvelServices: the service address is not usable (" + why +
+                                       ")");
     session_->defer([onError = std::move(handlers.onError)] {
       if (onError) onError();
     });
@@ -21,7 +31,7 @@ bool OrvelHttpLoader::Load(const std::string& address, game::OrvelLoadHandlers h
   }
   const std::weak_ptr<OrvelHttpSession> weak = session_;
   session_->request(
-      {parsed->origin, "GET", parsed->pathPrefix + "/v1/status", {}},
+      {*parsed, "GET", parsed->pathPrefix + "/v1/status", {}},
       [weak, where = *parsed, handlers = std::move(handlers)](const OrvelHttpReply& reply) {
         const std::shared_ptr<OrvelHttpSession> owner = weak.lock();
         std::optional<nlohmann::json> answer;

@@ -16,7 +16,9 @@ namespace services {
 //   200 with a JSON object {"ready": true}  -> onInit(an OrvelHttpServices), then onComplete
 //   200 with any other JSON object          -> onInit(none), then onComplete
 //   anything else (refused, timed out, another status, not JSON, too long) -> onError
-// An address that is not http:// or https:// is a load error too, found without any network use.
+// An address that does not parse (OrvelServiceAddress), or a plain http:// one for another machine
+// when the options do not allow it, is a load error too, found without any network use: one debug
+// line says why.
 // Results come only from DeliverResults(), on the frame thread. Destroying the loader stops its
 // network thread (a request in flight is cut off) and makes its modules refuse further calls.
 class OrvelHttpLoader : public game::OrvelServicesLoader {

@@ -42,7 +42,7 @@ void OrvelHttpServices::RecordGameView(const std::string& gameID) {
   const std::shared_ptr<OrvelHttpSession> live = session(gameID);
   nlohmann::ordered_json body;
   body["gameId"] = gameID;
-  live->request({address_.origin, "POST", gamePath(gameID) + "/views", Dump(body)},
+  live->request({address_, "POST", gamePath(gameID) + "/views", Dump(body)},
                 [](const OrvelHttpReply& reply) {
                   if (!reply.answered || !IsSuccess(reply)) {
                     Trace("OrvelServices: RecordGameView failed (" + Reason(reply) + ")");
@@ -63,7 +63,7 @@ void OrvelHttpServices::SubmitScore(const std::string& gameID, const std::string
   body["mode"] = scoreMode;
   body["secondsPlayed"] = playedTimeSeconds;
   const std::size_t maxBytes = live->options().maxBodyBytes;
-  live->request({address_.origin, "POST", gamePath(gameID) + "/scores", Dump(body)},
+  live->request({address_, "POST", gamePath(gameID) + "/scores", Dump(body)},
                 [maxBytes, onError = std::move(errorCallback),
                  onComplete = std::move(completeCallback)](const OrvelHttpReply& reply) {
                   bool accepted = reply.answered && IsSuccess(reply);
@@ -87,8 +87,7 @@ void OrvelHttpServices::ViewScores(const std::string& gameID, const std::string&
   const std::shared_ptr<OrvelHttpSession> live = session(gameID);
   const std::string target = gamePath(gameID) + "/scores?mode=" + OrvelAnswer::Encode(scoreMode);
   const std::weak_ptr<OrvelHttpSession> weak = live;
-  live->request({address_.origin, "GET", target, {}}, [weak,
-                                                       scoreMode](const OrvelHttpReply& reply) {
+  live->request({address_, "GET", target, {}}, [weak, scoreMode](const OrvelHttpReply& reply) {
     const std::shared_ptr<OrvelHttpSession> owner = weak.lock();
     if (!owner) return;
     std::optional<std::vector<OrvelScoreEntry>> scores;

@@ -1,34 +1,32 @@
 #include "services/orvel/OrvelHttpWorker.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <csignal>
+#include <exception>
+#include <string>
 #include <utility>
 
-// cpp-httplib is used as Debian builds it: a shared library whose classes are laid out with its
-// TLS, zlib and brotli support on, so its header must be read with the same switches (the
-// cpp-httplib pkg-config flags). A build without it keeps the client but never reaches the
-// network: every request fails at once.
-#if defined(VANDRELLE_HAVE_HTTPLIB)
-#if !defined(CPPHTTPLIB_OPENSSL_SUPPORT)
-#error "Build with the cpp-httplib pkg-config flags: its library is laid out with TLS support."
-#endif
-#include <httplib.h>
-#endif
+#include "services/orvel/OrvelHttpExchange.h"
+#include "services/orvel/OrvelTlsContext.h"
 
 namespace services {
 
 OrvelHttpWorker::OrvelHttpWorker(OrvelHttpOptions options)
-    : options_(options), thread_([this] { run(); }) {}
+    : options_(options), tls_(std::make_unique<OrvelTlsContext>()) {
+  const int count = std::clamp(options_.parallelRequests, 1, 8);
+  for (int i = 0; i < count; ++i) threads_.emplace_back([this] { run(); });
+}
 
 OrvelHttpWorker::~OrvelHttpWorker() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
     jobs_.clear();
-#if defined(VANDRELLE_HAVE_HTTPLIB)
-    if (inFlight_ != nullptr) inFlight_->stop();
-#endif
   }
   wake_.notify_all();
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
 uint64_t OrvelHttpWorker::post(OrvelHttpJob job) {
@@ -50,91 +48,57 @@ std::vector<OrvelHttpReply> OrvelHttpWorker::takeReplies() {
 }
 
 void OrvelHttpWorker::run() {
+  // A server that closes while TLS writes would otherwise end the program with SIGPIPE.
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    // A request that becomes stuck wakes nobody: waiting threads look again now and then.
+    while (!stopping_ && !mayStart()) {
+      if (jobs_.empty()) {
+        wake_.wait(lock);
+      } else {
+        wake_.wait_for(lock, std::chrono::milliseconds(25));
+      }
+    }
     if (stopping_) return;
     auto [ticket, job] = std::move(jobs_.front());
     jobs_.pop_front();
+    const auto start = std::chrono::steady_clock::now();
+    started_.push_back(start);
     lock.unlock();
-    OrvelHttpReply reply = perform(job);
+    OrvelHttpReply reply = performSafely(job);
     reply.ticket = ticket;
     lock.lock();
+    started_.erase(std::find(started_.begin(), started_.end(), start));
+    if (stopping_) return;
     replies_.push_back(std::move(reply));
+    wake_.notify_one();
   }
 }
 
-#if defined(VANDRELLE_HAVE_HTTPLIB)
+bool OrvelHttpWorker::mayStart() const {
+  if (jobs_.empty()) return false;
+  const auto now = std::chrono::steady_clock::now();
+  return std::all_of(started_.begin(), started_.end(),
+                     [&](const auto& start) { return now - start >= options_.stuckAfter; });
+}
 
-OrvelHttpReply OrvelHttpWorker::perform(const OrvelHttpJob& job) {
-  OrvelHttpReply reply;
-  httplib::Client client(job.origin);
-  if (!client.is_valid()) {
-    reply.failure = "bad address";
+OrvelHttpReply OrvelHttpWorker::performSafely(const OrvelHttpJob& job) {
+  try {
+    return OrvelHttpExchange::Run(job, options_, tls_->get(), stopping_);
+  } catch (const std::exception& e) {
+    OrvelHttpReply reply;
+    reply.failure = std::string("client error: ") + e.what();
+    return reply;
+  } catch (...) {
+    OrvelHttpReply reply;
+    reply.failure = "client error";
     return reply;
   }
-  client.set_connection_timeout(options_.connectTimeout);
-  client.set_read_timeout(options_.readTimeout);
-  client.set_write_timeout(options_.writeTimeout);
-  client.set_keep_alive(false);
-  client.set_follow_location(false);
-
-  httplib::Request request;
-  request.method = job.method;
-  request.path = job.target;
-  request.set_header("Accept", "application/json");
-  if (job.method == "POST") {
-    request.body = job.body;
-    request.set_header("Content-Type", "application/json");
-  }
-  std::string received;
-  bool tooLarge = false;
-  const std::size_t cap = options_.maxBodyBytes;
-  request.content_receiver = [&](const char* data, std::size_t length, uint64_t, uint64_t) {
-    if (length > cap - received.size()) {
-      tooLarge = true;
-      return false;
-    }
-    received.append(data, length);
-    return true;
-  };
-
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_) {
-      reply.failure = "shut down";
-      return reply;
-    }
-    inFlight_ = &client;
-  }
-  httplib::Response response;
-  httplib::Error error = httplib::Error::Success;
-  const bool sent = client.send(request, response, error);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inFlight_ = nullptr;
-  }
-
-  if (tooLarge) {
-    reply.failure = "answer too large";
-  } else if (!sent) {
-    reply.failure = httplib::to_string(error);
-  } else {
-    reply.answered = true;
-    reply.status = response.status;
-    reply.body = std::move(received);
-  }
-  return reply;
 }
-
-#else
-
-OrvelHttpReply OrvelHttpWorker::perform(const OrvelHttpJob&) {
-  OrvelHttpReply reply;
-  reply.failure = "no HTTP support in this build";
-  return reply;
-}
-
-#endif
 
 }  // namespace services

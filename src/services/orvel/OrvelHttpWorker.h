@@ -1,24 +1,28 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "services/orvel/OrvelHttpTypes.h"
 
-namespace httplib {
-class Client;
-}
-
 namespace services {
 
-// The score service's network thread: runs HTTP jobs one at a time, in the order posted, and keeps
-// the replies until the frame thread takes them. Only plain data crosses between the threads.
-// Destruction stops the thread: a request in flight is cut off, so it waits at most about one
-// connect timeout.
+class OrvelTlsContext;
+
+// The score service's network threads: the posted jobs are sent in order, one at a time while the
+// server answers; one without an answer after the options' stuckAfter lets the next start beside
+// it on another thread (up to parallelRequests), and each is cut off at the options' deadline, so
+// a server that hangs never holds later requests for long. The replies wait until the frame
+// thread takes them. Only plain data crosses between the threads.
+// Destruction stops the threads: a request in flight is cut off within a few tens of
+// milliseconds (a name lookup under way is the exception: the system resolver bounds it).
 class OrvelHttpWorker {
  public:
   explicit OrvelHttpWorker(OrvelHttpOptions options);
@@ -33,17 +37,22 @@ class OrvelHttpWorker {
 
  private:
   void run();
-  OrvelHttpReply perform(const OrvelHttpJob& job);
+  // Whether a thread may start the next job now: there is one, and every request in flight has
+  // been waiting longer than stuckAfter. Under mutex_.
+  [[nodiscard]] bool mayStart() const;
+  // The request, with anything thrown turned into a failed reply: nothing leaves the thread.
+  OrvelHttpReply performSafely(const OrvelHttpJob& job);
 
   const OrvelHttpOptions options_;
+  std::unique_ptr<OrvelTlsContext> tls_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<uint64_t, OrvelHttpJob>> jobs_;
   std::vector<OrvelHttpReply> replies_;
   uint64_t nextTicket_ = 1;
-  bool stopping_ = false;
-  httplib::Client* inFlight_ = nullptr;  // guarded by mutex_, so that shutdown can cut it off
-  std::thread thread_;                   // last: it starts once everything above exists
+  std::vector<std::chrono::steady_clock::time_point> started_;  // of the requests in flight
+  std::atomic<bool> stopping_{false};
+  std::vector<std::thread> threads_;  // last: they start once everything above exists
 };
 
 }  // namespace services
