@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/BoundedLineReader.h"
+
 namespace app {
 namespace {
 
@@ -31,7 +33,8 @@ bool NothingLeft(std::istringstream& in) {
 
 }  // namespace
 
-std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words, std::string& error) {
+std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words,
+                                                      std::string& error) {
   std::istringstream in(words);
   std::string verb;
   in >> verb;
@@ -77,14 +80,27 @@ std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words, 
 
 std::optional<InputScript> InputScript::Parse(std::istream& in, std::string& error) {
   InputScript script;
+  BoundedLineReader reader(in, kMaxScriptBytes);
   std::string raw;
-  for (int lineNumber = 1; std::getline(in, raw); ++lineNumber) {
+  for (int lineNumber = 1;; ++lineNumber) {
+    const BoundedLineReader::Result read = reader.next(raw);
+    if (read == BoundedLineReader::Result::End) break;
+    if (read == BoundedLineReader::Result::TooMuch) {
+      error = "the script is longer than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+      return std::nullopt;
+    }
+    if (read == BoundedLineReader::Result::TooLong) {
+      error = "line " + std::to_string(lineNumber) + ": longer than " +
+              std::to_string(BoundedLineReader::kMaxLineBytes) + " bytes";
+      return std::nullopt;
+    }
     const std::string line = StripComment(raw);
     if (line.empty()) continue;
     std::istringstream words(line);
     long double frame = -1;
     words >> frame;
-    if (words.fail() || frame < 0 || frame > static_cast<long double>(std::numeric_limits<uint32_t>::max()) ||
+    if (words.fail() || frame < 0 ||
+        frame > static_cast<long double>(std::numeric_limits<uint32_t>::max()) ||
         frame != std::floor(frame)) {
       error = "line " + std::to_string(lineNumber) + ": a line starts with a frame number";
       return std::nullopt;
@@ -140,7 +156,8 @@ void InputScript::Write(std::ostream& out, uint64_t frame, const rt::InputEvent&
     }
     case rt::InputEvent::Kind::KeyDown:
     case rt::InputEvent::Kind::FocusLost:
-    case rt::InputEvent::Kind::Quit: break;  // not part of a script
+    case rt::InputEvent::Kind::Quit:
+      break;  // not part of a script
   }
 }
 

@@ -22,6 +22,10 @@ class InputScript {
     rt::InputEvent event;
   };
 
+  // Scripts come from outside: lines of at most BoundedLineReader::kMaxLineBytes, and in all at
+  // most this much.
+  static constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
   // Parses a whole script. On a bad line returns nothing and sets `error` to "line N: why".
   static std::optional<InputScript> Parse(std::istream& in, std::string& error);
   // Parses one event without a frame number ("click 10 20"); nothing when it is not one.

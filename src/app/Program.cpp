@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "app/AssetsLocation.h"
+#include "app/BoundedLineReader.h"
 #include "app/DemoStage.h"
+#include "app/JsonText.h"
 #include "app/SoundExport.h"
 #include "app/StageRendering.h"
 #include "app/VandrelleGame.h"
@@ -230,7 +232,7 @@ void Program::finishRun() {
   }
   if (!options_.statePath.empty()) {
     std::ofstream out(options_.statePath);
-    out << stateDump().dump(2) << '\n';
+    out << JsonText(stateDump(), 2) << '\n';
     if (!out) std::cerr << "vandrelle: could not write " << options_.statePath << '\n';
   }
 }
@@ -248,7 +250,16 @@ int Program::runHeadless() {
 int Program::runControlled() {
   start();
   std::string line;
-  while (!quit_ && std::getline(std::cin, line)) {
+  BoundedLineReader commands(std::cin);
+  for (BoundedLineReader::Result read = BoundedLineReader::Result::Line;
+       !quit_ && (read = commands.next(line)) != BoundedLineReader::Result::End;) {
+    if (read == BoundedLineReader::Result::TooLong) {
+      std::cout << JsonText(nlohmann::json{{"error", "a command is at most " +
+                                                         std::to_string(BoundedLineReader::kMaxLineBytes) +
+                                                         " bytes"}})
+                << std::endl;
+      continue;
+    }
     if (line.empty()) continue;
     if (line == "quit") break;
     if (line.rfind("step", 0) == 0) {
@@ -263,14 +274,14 @@ int Program::runControlled() {
         continue;
       }
       step(static_cast<uint64_t>(n));
-      std::cout << stateDump().dump() << std::endl;
+      std::cout << JsonText(stateDump()) << std::endl;
       continue;
     }
     std::string error;
     if (auto event = InputScript::ParseEvent(line, error)) {
       queueInput(*event);
     } else {
-      std::cout << nlohmann::json{{"error", error}}.dump() << std::endl;
+      std::cout << JsonText(nlohmann::json{{"error", error}}) << std::endl;
     }
   }
   finishRun();

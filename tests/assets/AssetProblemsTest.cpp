@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "runtime/assets/AssetLibrary.h"
 #include "runtime/assets/ClassRegistry.h"
@@ -60,6 +64,9 @@ TEST_F(BrokenAssets, EachFaultIsAProblemNamingFileAndEntry) {
       {"clips/cycles.json", "Loop_B", "would contain itself (Loop_A -> Loop_B -> Loop_A)"},
       {"clips/cycles.json", "Loop_Button", "would contain itself"},
       {"clips/malformed.json", "", "malformed JSON"},
+      {"clips/outside.json", "Broken_AbsolutePart", "of a file inside the art folder"},
+      {"clips/outside.json", "Broken_UpPart", "of a file inside the art folder"},
+      {"clips/outside.json", "Broken_UpAndDownPart", "of a file inside the art folder"},
       {"screens/dupes.json", "Good_Survivor", "already defined in clips/types.json"},
       {"sounds/sounds.json", "Broken_Wave", "'wave' must be one of"},
       {"sounds/sounds.json", "Broken_Wave", "no voice or track that sounds"},
@@ -86,6 +93,10 @@ TEST_F(BrokenAssets, TheGoodPartsStillLoad) {
   EXPECT_EQ(childNames("Broken_UnknownKind"), std::vector<std::string>{"ok"});
   EXPECT_EQ(childNames("Loop_Self"), std::vector<std::string>{"ok"});
   EXPECT_EQ(childNames("Loop_Button"), std::vector<std::string>{});
+  // A part outside the art folder is refused; the rest of its entry is there.
+  for (const char* outside : {"Broken_AbsolutePart", "Broken_UpPart", "Broken_UpAndDownPart"}) {
+    EXPECT_EQ(childNames(outside), std::vector<std::string>{"ok"}) << outside;
+  }
   // The circle is cut once: A still holds B, B no longer holds A.
   EXPECT_EQ(childNames("Loop_A"), std::vector<std::string>{"b"});
   EXPECT_EQ(childNames("Loop_B"), std::vector<std::string>{"ok"});
@@ -107,6 +118,40 @@ TEST_F(BrokenAssets, BrokenKeysAreSkippedAndTheLayerPlaysOn) {
   auto late = library_->timeline("Broken_BadFrame");
   ASSERT_NE(late, nullptr);
   EXPECT_DOUBLE_EQ(late->layers[0].frames[3].y, 5);
+}
+
+TEST(AssetLibraryFolder, AChainOfFortyThousandSubClipsLinksAndItsEndCircleIsCut) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "vandrelle-chain-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::filesystem::create_directories(dir / "clips");
+  constexpr int kLength = 40000;
+  {
+    // C0 holds C1, which holds C2, ... and the last two hold each other.
+    std::ofstream out(dir / "clips" / "chain.json");
+    out << "{";
+    for (int i = 0; i < kLength; ++i) {
+      const int next = i + 1 < kLength ? i + 1 : i - 1;
+      out << (i == 0 ? "" : ",") << "\"C" << i << "\": {\"frames\": 1, \"layers\": [{\"name\": "
+          << "\"n\", \"clip\": \"C" << next << "\"}]}";
+    }
+    out << "}";
+  }
+  ClassRegistry registry;
+  DebugLog log;
+  AssetLibrary library(dir, registry, log);
+  library.loadAll();
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(library.problems().size(), 1u);
+  const std::string last = "C" + std::to_string(kLength - 1);
+  const std::string before = "C" + std::to_string(kLength - 2);
+  EXPECT_EQ(library.problems()[0].entry, last);
+  EXPECT_NE(library.problems()[0].message.find("would contain itself (" + before + " -> " + last +
+                                               " -> " + before + ")"),
+            std::string::npos)
+      << library.problems()[0].message;
+  EXPECT_TRUE(library.hasClass("C0"));
 }
 
 TEST(AssetLibraryFolder, AMissingFolderIsAProblemNotACrash) {

@@ -107,4 +107,36 @@ TEST_F(CommandLine, ControlModeStepsAndAnswers) {
   EXPECT_NE(run.output.find("step needs a frame count"), std::string::npos) << run.output;
 }
 
+TEST_F(CommandLine, OutsideInputIsBoundedAndNotANumberIsRefused) {
+  EXPECT_NE(RunProgram("--headless --fps nan", dir).exitCode, 0);
+  EXPECT_NE(RunProgram("--headless --scale nan", dir).exitCode, 0);
+  EXPECT_NE(RunProgram("--headless --fps inf", dir).exitCode, 0);
+
+  // A script without line ends is refused at its first line, not read into memory for ever.
+  const ProgramRun zero = RunProgram(common() + " --input /dev/zero", dir);
+  EXPECT_EQ(zero.exitCode, 2);
+  EXPECT_NE(zero.output.find("line 1: longer than 4096 bytes"), std::string::npos) << zero.output;
+  const fs::path longLine = dir / "long.txt";
+  std::ofstream(longLine) << "1 move 10 10\n2 text " << std::string(5000, 'a') << "\n";
+  const ProgramRun tooLong = RunProgram(common() + " --input " + longLine.string(), dir);
+  EXPECT_EQ(tooLong.exitCode, 2);
+  EXPECT_NE(tooLong.output.find("line 2: longer than"), std::string::npos) << tooLong.output;
+}
+
+TEST_F(CommandLine, ControlModeEchoesBadBytesAsValidJson) {
+  const fs::path commands = dir / "commands.txt";
+  const fs::path state = dir / "state.json";
+  std::ofstream(commands, std::ios::binary)
+      << "fl\xff\xfe away\n"
+      << std::string(5000, 'x') << "\ntext \xc3\nstep 2\nquit\n";
+  const ProgramRun run =
+      RunProgram(common() + " --control --state " + state.string() + " <" + commands.string(), dir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("unknown event \\\"fl\xef\xbf\xbd\xef\xbf\xbd\\\""), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("a command is at most 4096 bytes"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("\"frame\":2"), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(state));
+}
+
 }  // namespace

@@ -13,7 +13,6 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
-#include <functional>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -365,37 +364,56 @@ void AssetLibrary::Impl::link() {
   }
 
   // A clip that contains itself, directly or through others, would be made forever: the layer
-  // that closes the circle is left out.
+  // that closes the circle is left out. A depth-first walk with its own stack, since a chain of
+  // sub-clips may be as long as a manifest makes it.
   enum class Mark { New, Open, Done };
+  struct Step {
+    const std::string* name;
+    PendingEntry* entry;
+    std::size_t layer = 0;
+    std::size_t ref = 0;
+  };
   std::map<std::string, Mark> marks;
-  std::vector<std::string> path;
-  std::function<void(const std::string&)> visit = [&](const std::string& name) {
+  std::vector<Step> path;
+  const auto enter = [&](const std::string& name) {
     marks[name] = Mark::Open;
-    path.push_back(name);
-    PendingEntry& entry = pending[name];
-    for (std::size_t i = 0; i < entry.layers.size(); ++i) {
-      if (dropped[name][i]) continue;
-      for (const std::string& ref : entry.layers[i].clipRefs) {
-        const Mark mark = marks[ref];
-        if (mark == Mark::Open) {
-          std::string circle;
-          for (auto it = std::find(path.begin(), path.end(), ref); it != path.end(); ++it) {
-            circle += *it + " -> ";
-          }
-          problem(entry.file, name,
-                  entry.layers[i].description + ": the clip would contain itself (" + circle + ref +
-                      "); the layer is skipped");
-          dropped[name][i] = true;
-          break;
-        }
-        if (mark == Mark::New) visit(ref);
+    path.push_back({&pending.find(name)->first, &pending.find(name)->second});
+  };
+  for (const auto& [start, unused] : pending) {
+    if (marks[start] != Mark::New) continue;
+    enter(start);
+    while (!path.empty()) {
+      Step& step = path.back();
+      const std::string& name = *step.name;
+      std::vector<bool>& drop = dropped[name];
+      if (step.layer >= step.entry->layers.size()) {
+        marks[name] = Mark::Done;
+        path.pop_back();
+        continue;
+      }
+      const std::vector<std::string>& refs = step.entry->layers[step.layer].clipRefs;
+      if (drop[step.layer] || step.ref >= refs.size()) {
+        ++step.layer;
+        step.ref = 0;
+        continue;
+      }
+      const std::string& ref = refs[step.ref++];
+      const Mark mark = marks[ref];
+      if (mark == Mark::Open) {
+        std::string circle;
+        auto it =
+            std::find_if(path.begin(), path.end(), [&](const Step& s) { return *s.name == ref; });
+        for (; it != path.end(); ++it) circle += *it->name + " -> ";
+        problem(step.entry->file, name,
+                step.entry->layers[step.layer].description + ": the clip would contain itself (" +
+                    circle + ref + "); the layer is skipped");
+        drop[step.layer] = true;
+        ++step.layer;
+        step.ref = 0;
+      } else if (mark == Mark::New) {
+        enter(ref);  // `step` may move with the stack: not used after this
       }
     }
-    path.pop_back();
-    marks[name] = Mark::Done;
-  };
-  for (const auto& [name, entry] : pending) {
-    if (marks[name] == Mark::New) visit(name);
   }
 
   for (auto& [name, entry] : pending) {

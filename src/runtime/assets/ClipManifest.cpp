@@ -255,8 +255,10 @@ class EntryParser {
                PartRef& out) {
     if (!v.is_string()) return check_.typeError(where, key, "\"file.svg#id\"", v);
     if (!ClipManifest::SplitPartRef(v.get<std::string>(), out.file, out.id)) {
-      return check_.fail(
-          where, Quoted(key) + " must be \"file.svg#id\", not \"" + v.get<std::string>() + "\"");
+      const bool outside = !out.file.empty() && !ClipManifest::IsInsideArtFolder(out.file);
+      return check_.fail(where, Quoted(key) + " must be \"file.svg#id\"" +
+                                    (outside ? " of a file inside the art folder" : "") +
+                                    ", not \"" + v.get<std::string>() + "\"");
     }
     out.pivot = pivot;
     return true;
@@ -449,6 +451,18 @@ bool ClipManifest::SplitPartRef(const std::string& ref, std::string& file, std::
   if (hash == std::string::npos || hash == 0 || hash + 1 == ref.size()) return false;
   file = ref.substr(0, hash);
   id = ref.substr(hash + 1);
+  return IsInsideArtFolder(file);
+}
+
+bool ClipManifest::IsInsideArtFolder(const std::string& file) {
+  // A manifest may only name art under art/: no absolute path, no way up out of the folder.
+  if (file.empty() || file.front() == '/' || file.find('\0') != std::string::npos) return false;
+  std::size_t start = 0;
+  while (start <= file.size()) {
+    const std::size_t slash = std::min(file.find('/', start), file.size());
+    if (file.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
   return true;
 }
 

@@ -24,8 +24,11 @@ class ClipManifest {
   // The art files (paths relative to art/) that a manifest names, without checking anything else,
   // so that they can be loaded before its entries are built.
   [[nodiscard]] static std::vector<std::string> ArtFiles(const nlohmann::json& doc);
-  // Splits "file.svg#id"; false when either half is missing.
+  // Splits "file.svg#id"; false when either half is missing or the file is not inside the art
+  // folder.
   static bool SplitPartRef(const std::string& ref, std::string& file, std::string& id);
+  // Whether a part's file names something under the art folder: relative, without "..".
+  [[nodiscard]] static bool IsInsideArtFolder(const std::string& file);
 };
 
 }  // namespace rt

@@ -270,7 +270,7 @@ TEST_F(OrvelHostileServerTest, ShuttingDownDuringAFloodIsQuick) {
 }
 
 TEST_F(OrvelHostileServerTest, LaterRequestsDoNotWaitBehindAStuckOne) {
-  // The status answers at once; score views hang; submissions are accepted at once.
+  // The status answers at once; score views drip for ever; submissions are accepted at once.
   RawServer server([](int fd, const std::atomic<bool>& stop) {
     std::string head;
     char buffer[1024];
@@ -284,7 +284,9 @@ TEST_F(OrvelHostileServerTest, LaterRequestsDoNotWaitBehindAStuckOne) {
     if (head.rfind("GET /v1/status", 0) == 0) {
       SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 15\r\n\r\n{\"ready\": true}", stop);
     } else if (head.rfind("GET ", 0) == 0) {
-      while (!stop) std::this_thread::sleep_for(10ms);
+      // A drip: every read gets a byte in time, so only a deadline ends it.
+      SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n", stop);
+      while (SendAll(fd, " ", stop)) std::this_thread::sleep_for(100ms);
     } else {
       SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}", stop);
     }
