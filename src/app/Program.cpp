@@ -155,8 +155,8 @@ void Program::record(const rt::InputEvent& event) {
 }
 
 void Program::handleDesktopKeys(const rt::InputEvent& event) {
-  // M mutes and unmutes, as a desktop game should; the game's own sound button does the same.
-  if (event.kind == rt::InputEvent::Kind::KeyUp && event.keyCode == rt::keys::kM) {
+  // M mutes and unmutes the demonstration; the game does it through its own controller.
+  if (options_.demo && event.kind == rt::InputEvent::Kind::KeyUp && event.keyCode == rt::keys::kM) {
     audio_->setMasterVolume(audio_->masterVolume() == 0 ? 1 : 0);
   }
 }
@@ -194,6 +194,8 @@ void Program::step(uint64_t frames) {
 void Program::runFrame() {
   game::OrvelClient::DeliverResults();
   loop_->runFrame();
+  // A quit button on the stage ends the run as the window's close button does.
+  if (stage_->quitRequested()) quit_ = true;
 }
 
 nlohmann::json Program::stateDump() {

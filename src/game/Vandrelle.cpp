@@ -244,6 +244,13 @@ void Vandrelle::onAddedToStage(rt::Event& /*event*/) {
     levelsData.push_back(std::make_shared<LevelData>(std::move(day)));
   }
   LoadPlayerData();
+  // M toggles the sound on every screen, as the sound buttons do. A text entry that holds the
+  // focus (the leaderboard's name) keeps its keys to itself.
+  if (rt::Stage* current = stage()) {
+    soundKeyConnection_ = current->addEventListener(rt::EventType::KeyUp, [](rt::Event& e) {
+      if (e.keyCode == rt::keys::kM) ToggleSound();
+    });
+  }
   ShowSplashScreen();
 }
 
@@ -518,6 +525,11 @@ void Vandrelle::ShowScores() {
   if (auto* leaderboard = GameServices::Current().leaderboard) {
     leaderboard->showLeaderboard(BoardIdentifier(), std::nullopt, {});
   }
+}
+
+void Vandrelle::QuitGame() {
+  rt::Runtime::current().log().write("QUIT");
+  if (rt::Stage* current = rt::Runtime::current().stage()) current->requestQuit();
 }
 
 void Vandrelle::GoToOrvel() {

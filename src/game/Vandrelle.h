@@ -106,6 +106,8 @@ class Vandrelle : public rt::DisplayObjectContainer {
   static std::string ToggleSound();
   [[nodiscard]] static std::string GetSoundState();
   static std::string ToggleQuality(rt::Stage& stage);
+  // Ends the program, as closing its window does (every save is already on disk).
+  static void QuitGame();
 
   // Online and links.
   static void SubmitScore(double score, std::function<void()> onClose = {});
@@ -215,6 +217,7 @@ class Vandrelle : public rt::DisplayObjectContainer {
   static std::shared_ptr<Screen> RegisteredScreen(const std::string& key);
 
   rt::Connection addedConnection_;
+  rt::Connection soundKeyConnection_;
 };
 
 }  // namespace game

@@ -23,12 +23,15 @@ class ButtonHandlers {
 
   // A handler for clicks on the descendant named `childName` (skipped when there is none).
   void on(std::string childName, Handler handler);
+  // A handler for releases of that key on the stage while the owner is on the display.
+  void onKey(int keyCode, Handler handler);
   void attachAll();
   void detachAll() { attached_.clear(); }
 
  private:
   rt::DisplayObjectContainer& owner_;
   std::vector<std::pair<std::string, Handler>> handlers_;
+  std::vector<std::pair<int, Handler>> keyHandlers_;
   rt::ConnectionList attached_;
   rt::Connection added_;
   rt::Connection removed_;

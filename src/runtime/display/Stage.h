@@ -33,6 +33,11 @@ class Stage : public DisplayObjectContainer {
   [[nodiscard]] StageQuality quality() const { return quality_; }
   void setQuality(StageQuality q) { quality_ = q; }
 
+  // What is on the stage may ask the program to end (a quit button); the program ends after the
+  // frame in which it was asked.
+  void requestQuit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+
   [[nodiscard]] DisplayObject* focus() const;
   void setFocus(const std::shared_ptr<DisplayObject>& object);
 
@@ -66,6 +71,7 @@ class Stage : public DisplayObjectContainer {
   std::weak_ptr<DisplayObject> hoverTarget_;
   std::weak_ptr<DisplayObject> pressTarget_;
   bool pressOnStage_ = false;
+  bool quitRequested_ = false;
 };
 
 }  // namespace rt

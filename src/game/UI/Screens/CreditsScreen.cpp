@@ -31,6 +31,8 @@ CreditsScreen::CreditsScreen(std::shared_ptr<const rt::Timeline> timeline)
     : Screen(std::move(timeline)) {
   buttons_.on("backbutton", [this](rt::Event& event) { onBackClicked(event); });
   buttons_.on("OrvelLink", [this](rt::Event& event) { onOrvelLinkClicked(event); });
+  // Escape closes the scroll as its back button does.
+  buttons_.onKey(rt::keys::kEscape, [this](rt::Event& event) { onBackClicked(event); });
   if (auto label = std::dynamic_pointer_cast<rt::TextLabel>(findDescendantByName(kSaveFolderLabel));
       label && rt::Runtime::installed() && rt::Runtime::current().services().stores != nullptr) {
     const auto folder = rt::Runtime::current().stores().directory().lexically_normal().string();

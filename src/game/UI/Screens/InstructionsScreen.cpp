@@ -8,6 +8,8 @@ InstructionsScreen::InstructionsScreen(std::shared_ptr<const rt::Timeline> timel
     : Screen(std::move(timeline)) {
   buttons_.on("backbutton", [this](rt::Event& event) { onBackClicked(event); });
   buttons_.on("playbutton", [this](rt::Event& event) { onPlayClicked(event); });
+  // Escape closes the scroll as its back button does.
+  buttons_.onKey(rt::keys::kEscape, [this](rt::Event& event) { onBackClicked(event); });
 }
 
 InstructionsScreen::~InstructionsScreen() = default;

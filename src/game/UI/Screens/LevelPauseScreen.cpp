@@ -14,7 +14,7 @@ LevelPauseScreen::LevelPauseScreen(std::shared_ptr<const rt::Timeline> timeline)
     : InterstitialScreen(std::move(timeline)) {
   AddSponsorMaterial(Vandrelle::LEVEL_PAUSE_SCREEN);
   // The resting look of each toggle shows the state it is in now.
-  if (Vandrelle::GetSoundState() == "Off") SwapUpAndDownLooks(GetButton("soundbutton"));
+  soundLook_ = std::make_unique<SoundButtonLook>(GetButton("soundbutton"));
   if (Vandrelle::GetHasFinishedTutorial()) SwapUpAndDownLooks(GetButton("tutorialbutton"));
 }
 
@@ -56,7 +56,7 @@ void LevelPauseScreen::onRestartLevelButtonClick() {
 
 void LevelPauseScreen::onSoundButtonClick() {
   Vandrelle::ToggleSound();
-  SwapUpAndDownLooks(GetButton("soundbutton"));
+  soundLook_->ShowSoundState();
 }
 
 void LevelPauseScreen::onGraphicsButtonClick() {

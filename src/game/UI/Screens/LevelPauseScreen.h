@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/UI/Screens/InterstitialScreen.h"
+#include "game/UI/SoundButtonLook.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ class LevelPauseScreen : public InterstitialScreen {
   void onGraphicsButtonClick();
   void onTutorialButtonClick();
   void onStageKeyUp(rt::Event& event);
+
+ private:
+  std::unique_ptr<SoundButtonLook> soundLook_;
 };
 
 }  // namespace game

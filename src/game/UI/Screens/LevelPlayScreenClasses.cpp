@@ -6,6 +6,7 @@
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/UI/Widgets/BossBar.h"
 #include "game/UI/Widgets/LevelWaveTimer.h"
+#include "game/UI/Widgets/SoundOffSign.h"
 #include "runtime/assets/ClassRegistry.h"
 
 namespace game {
@@ -19,6 +20,9 @@ void RegisterLevelPlayScreenClasses(rt::ClassRegistry& registry) {
   });
   registry.registerClipClass("BossBar", [](std::shared_ptr<const rt::Timeline> timeline) {
     return std::make_shared<BossBar>(std::move(timeline));
+  });
+  registry.registerClipClass("SoundOffSign", [](std::shared_ptr<const rt::Timeline> timeline) {
+    return std::make_shared<SoundOffSign>(std::move(timeline));
   });
 }
 

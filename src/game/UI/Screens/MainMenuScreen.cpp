@@ -21,8 +21,8 @@ constexpr const char* kCreditsButton = "creditsbutton";
 constexpr const char* kSoundButton = "soundbutton";
 constexpr const char* kGraphicsButton = "graphicsbutton";
 constexpr const char* kTutorialButton = "tutorialbutton";
+constexpr const char* kQuitButton = "quitbutton";
 constexpr const char* kGraphicsText = "graphicstext";
-constexpr const char* kSoundOff = "Off";
 
 }  // namespace
 
@@ -31,9 +31,7 @@ MainMenuScreen::MainMenuScreen(std::shared_ptr<const rt::Timeline> timeline)
   soundKey = Vandrelle::SOUND_MAIN_MENU_MUSIC;
   shouldLoopSound = true;
   addSponsorMaterial();
-  if (Vandrelle::GetSoundState() == kSoundOff) {
-    if (auto sound = button(kSoundButton)) SwapButtonLooks(*sound);
-  }
+  soundLook_ = std::make_unique<SoundButtonLook>(button(kSoundButton).get());
   if (Vandrelle::GetHasFinishedTutorial()) {
     if (auto tutorial = button(kTutorialButton)) SwapButtonLooks(*tutorial);
   }
@@ -78,6 +76,7 @@ void MainMenuScreen::onAddedToStage() {
   attach(kSoundButton, &MainMenuScreen::onSoundClicked);
   attach(kGraphicsButton, &MainMenuScreen::onGraphicsClicked);
   attach(kTutorialButton, &MainMenuScreen::onTutorialClicked);
+  attach(kQuitButton, &MainMenuScreen::onQuitClicked);
 }
 
 void MainMenuScreen::onRemovedFromStage() {
@@ -109,7 +108,7 @@ void MainMenuScreen::onInstructionsClicked(rt::Event& /*event*/) {
 
 void MainMenuScreen::onSoundClicked(rt::Event& /*event*/) {
   Vandrelle::ToggleSound();
-  if (auto sound = button(kSoundButton)) SwapButtonLooks(*sound);
+  soundLook_->ShowSoundState();
 }
 
 void MainMenuScreen::onGraphicsClicked(rt::Event& /*event*/) {
@@ -120,6 +119,11 @@ void MainMenuScreen::onGraphicsClicked(rt::Event& /*event*/) {
   if (auto text = std::dynamic_pointer_cast<rt::TextLabel>(findDescendantByName(kGraphicsText))) {
     text->setText(name);
   }
+}
+
+void MainMenuScreen::onQuitClicked(rt::Event& /*event*/) {
+  buttonConnections_.clear();
+  Vandrelle::QuitGame();
 }
 
 void MainMenuScreen::onTutorialClicked(rt::Event& /*event*/) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/UI/Screen.h"
+#include "game/UI/SoundButtonLook.h"
 #include "runtime/display/Connection.h"
 #include "runtime/display/Event.h"
 #include "runtime/display/Timeline.h"
@@ -28,6 +29,8 @@ class MainMenuScreen : public Screen {
   void onSoundClicked(rt::Event& event);
   void onGraphicsClicked(rt::Event& event);
   void onTutorialClicked(rt::Event& event);
+  // Leaves the game from its menu, as the window's close button does.
+  void onQuitClicked(rt::Event& event);
 
   // Exchanges the up and down looks of a toggle button.
   static void SwapButtonLooks(rt::Button& button);
@@ -39,6 +42,7 @@ class MainMenuScreen : public Screen {
   // The current sponsor's logo for the menu, added on top.
   void addSponsorMaterial();
 
+  std::unique_ptr<SoundButtonLook> soundLook_;
   rt::ConnectionList buttonConnections_;
   rt::Connection addedConnection_;
   rt::Connection removedConnection_;
