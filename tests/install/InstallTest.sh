@@ -46,6 +46,7 @@ desktop=$usr/share/applications/$id.desktop
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [[ -z "$out" ]] || fail "desktop-file-validate: $out"
 grep -qx "StartupWMClass=$id" "$desktop" || fail "the desktop entry names another window class"
+grep -qaF "$id" "$game" || fail "the program does not give its window the class $id"
 grep -qx "Icon=$id" "$desktop" || fail "the desktop entry names another icon"
 metainfo=$usr/share/metainfo/$id.metainfo.xml
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli: $out"

@@ -37,6 +37,29 @@ const uint32_t* Bitmap::row(int y) const {
   return reinterpret_cast<const uint32_t*>(data_ + y * stride_);
 }
 
+std::vector<uint32_t> Bitmap::straightPixels() const {
+  std::vector<uint32_t> out;
+  out.reserve(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  for (int y = 0; y < height_; ++y) {
+    const uint32_t* line = row(y);
+    for (int x = 0; x < width_; ++x) {
+      const uint32_t p = line[x];
+      const uint32_t a = p >> 24;
+      uint32_t straight = 0;
+      if (a == 255) {
+        straight = p;
+      } else if (a > 0) {
+        auto channel = [&](int shift) {
+          return std::min<uint32_t>(255, ((p >> shift) & 0xFF) * 255 / a);
+        };
+        straight = (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+      }
+      out.push_back(straight);
+    }
+  }
+  return out;
+}
+
 uint32_t Bitmap::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   return row(y)[x];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/display/Geometry2D.h"
 
@@ -29,6 +30,9 @@ class Bitmap {
   [[nodiscard]] const uint32_t* row(int y) const;
   [[nodiscard]] uint32_t pixel(int x, int y) const;  // 0 outside
   [[nodiscard]] const unsigned char* data() const { return data_; }
+  // The pixels with straight (not premultiplied) alpha, 0xAARRGGBB, row after row without
+  // padding: what SDL surfaces and image files take.
+  [[nodiscard]] std::vector<uint32_t> straightPixels() const;
 
   // Pixel position of the content's local origin, and pixels per local unit.
   [[nodiscard]] Point origin() const { return origin_; }

@@ -207,23 +207,9 @@ void Window::toggleFullscreen() {
 }
 
 void Window::setIcon(const Bitmap& icon) {
-  // SDL wants straight alpha; the rasteriser's pixels are premultiplied.
-  std::vector<uint32_t> straight(static_cast<std::size_t>(icon.width()) * icon.height());
-  for (int y = 0; y < icon.height(); ++y) {
-    const uint32_t* row = icon.row(y);
-    for (int x = 0; x < icon.width(); ++x) {
-      const uint32_t p = row[x];
-      const uint32_t a = p >> 24;
-      auto channel = [&](int shift) {
-        const uint32_t c = (p >> shift) & 0xFF;
-        return a == 0 ? 0u : std::min<uint32_t>(255, (c * 255 + a / 2) / a);
-      };
-      straight[static_cast<std::size_t>(y) * icon.width() + x] =
-          (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-  }
+  std::vector<uint32_t> pixels = icon.straightPixels();
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      straight.data(), icon.width(), icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+      pixels.data(), icon.width(), icon.height(), 32, icon.width() * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);  // SDL keeps its own copy
   SDL_FreeSurface(surface);
