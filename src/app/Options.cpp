@@ -55,6 +55,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  o.scaleAsked = cli.count("--scale") > 0;
   if (o.control || !o.renderSound.empty() || !o.verifyPath.empty()) o.headless = true;
   return std::nullopt;
 }

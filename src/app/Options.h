@@ -20,6 +20,7 @@ struct Options {
   std::optional<uint64_t> frames;
   std::optional<double> fps;
   double scale = 1;
+  bool scaleAsked = false;  // --scale was given (it then wins over the remembered window size)
   std::string dataDir;
   std::string inputScript;
   std::string recordPath;

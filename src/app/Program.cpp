@@ -292,7 +292,7 @@ int Program::runControlled() {
 
 int Program::runWindowed() {
   start();
-  WindowedRun window(*stage_, options_.scale, options_.fullscreen, log_);
+  WindowedRun window(*stage_, options_, log_);
   if (!window.ok()) {
     std::cerr << "vandrelle: no window could be opened; try --headless\n";
     return 1;

@@ -1,6 +1,10 @@
 #include "app/StageRendering.h"
 
+#include <optional>
 #include <stdexcept>
+
+#include "app/Options.h"
+#include "app/WindowPlacement.h"
 
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -21,12 +25,15 @@ constexpr const char* kWindowStore = "window";
 constexpr const char* kIconFile = "icon/vandrelle.svg";
 constexpr int kWindowIconSize = 128;
 
-int StoredSize(const rt::LocalStore& store, const char* key, int fallback) {
+constexpr int kLargestSide = 16384;
+
+// One side of the remembered size; a strange value is ignored rather than trusted.
+std::optional<int> StoredSide(const rt::LocalStore& store, const char* key) {
   const auto value = store.get(key);
-  if (!value || !value->is_number_integer()) return fallback;
+  if (!value || !value->is_number_integer()) return std::nullopt;
   const auto v = value->get<int64_t>();
-  // A size from a strange settings file is ignored rather than trusted.
-  return v >= 160 && v <= 16384 ? static_cast<int>(v) : fallback;
+  if (v < 1 || v > kLargestSide) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 }  // namespace
@@ -38,15 +45,27 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
   return ok;
 }
 
-WindowedRun::WindowedRun(const rt::Stage& stage, double scale, bool fullscreen, rt::DebugLog& log)
+WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, rt::DebugLog& log)
     : stage_(stage) {
-  rt::LocalStore& store = rt::Runtime::current().stores().store(kWindowStore);
-  const int width = StoredSize(store, "width", static_cast<int>(640 * scale));
-  const int height = StoredSize(store, "height", static_cast<int>(480 * scale));
   // The desktop entry's StartupWMClass names this class, so the desktop groups the window with it.
   rt::Window::SetDesktopIdentity(VANDRELLE_DESKTOP_ID, "Vandrelle");
+  rt::LocalStore& store = rt::Runtime::current().stores().store(kWindowStore);
+  WindowPlacement::Wishes wishes;
+  if (options.scaleAsked) wishes.askedScale = options.scale;
+  wishes.askedFullscreen = options.fullscreen;
+  const auto width = StoredSide(store, "width");
+  const auto height = StoredSide(store, "height");
+  if (width && height) wishes.remembered = WindowPlacement::Size{*width, *height};
+  const auto fullscreen = store.get("fullscreen");
+  wishes.rememberedFullscreen = fullscreen && fullscreen->is_boolean() && fullscreen->get<bool>();
+  if (const auto desktop = rt::Window::UsableDesktopSize()) {
+    wishes.desktop = WindowPlacement::Size{desktop->first, desktop->second};
+  }
+  const WindowPlacement placement = WindowPlacement::Choose(wishes);
   try {
-    window_ = std::make_unique<rt::Window>("Vandrelle", width, height, fullscreen);
+    window_ = std::make_unique<rt::Window>("Vandrelle", placement.width, placement.height,
+                                           placement.fullscreen);
+    window_->setMinimumSize(WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
     log.write("window: " + window_->rendererName());
     showIcon(log);
   } catch (const std::exception& e) {
@@ -74,6 +93,7 @@ WindowedRun::~WindowedRun() {
   rt::LocalStore& store = rt::Runtime::current().stores().store(kWindowStore);
   store.set("width", width);
   store.set("height", height);
+  store.set("fullscreen", window_->isFullscreen());
   store.flush();
 }
 

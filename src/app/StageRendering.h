@@ -21,10 +21,11 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
                           rt::DebugLog& log);
 
 // The window of a windowed run: opens it, turns its events into input and shows the stage.
-// The window's size is remembered in the local store "window" between runs.
+// The window's size and whether it fills the screen are remembered in the local store "window"
+// between runs; --scale and --fullscreen win over what was remembered (WindowPlacement).
 class WindowedRun {
  public:
-  WindowedRun(const rt::Stage& stage, double scale, bool fullscreen, rt::DebugLog& log);
+  WindowedRun(const rt::Stage& stage, const Options& options, rt::DebugLog& log);
   ~WindowedRun();
   [[nodiscard]] bool ok() const { return window_ != nullptr; }
   void pollEvents(const std::function<void(const rt::InputEvent&)>& sink);

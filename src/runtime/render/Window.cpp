@@ -199,6 +199,21 @@ void Window::holdPointer(bool held) {
   SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE);
 }
 
+void Window::setMinimumSize(int width, int height) {
+  SDL_SetWindowMinimumSize(window_, width, height);
+}
+
+std::optional<std::pair<int, int>> Window::UsableDesktopSize() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::nullopt;
+  SDL_Rect usable{};
+  std::optional<std::pair<int, int>> size;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    size = std::make_pair(usable.w, usable.h);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return size;
+}
+
 void Window::toggleFullscreen() {
   const bool want = !fullscreen_;
   if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,10 @@ class Window {
   void toggleFullscreen();
   // The icon the desktop shows for this window (a premultiplied bitmap, as the rasteriser makes).
   void setIcon(const Bitmap& icon);
+  // The window cannot be made smaller than this, in window units.
+  void setMinimumSize(int width, int height);
+  // The part of the main display that windows may use (without panels), when SDL knows it.
+  [[nodiscard]] static std::optional<std::pair<int, int>> UsableDesktopSize();
   [[nodiscard]] bool isFullscreen() const { return fullscreen_; }
   void setHandlesFullscreenKeys(bool handles) { handlesFullscreenKeys_ = handles; }
   // The size of the window when last windowed, in window units (for the settings to remember).
