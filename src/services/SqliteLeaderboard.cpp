@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <system_error>
@@ -31,12 +32,14 @@ void Log(const std::string& line) {
   if (rt::Runtime::installed()) rt::Runtime::current().log().write(line);
 }
 
-// Runs a statement of fixed text (no outside input) and gives the first column of its last row.
-bool RunFixed(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) {
+// Runs a statement of fixed text (no outside input) and gives the first column of its last row;
+// SQLITE_OK or the failure's code.
+int RunFixed(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) {
   sqlite3_stmt* statement = nullptr;
   const char* rest = sql;
   while (rest != nullptr && *rest != '\0') {
-    if (sqlite3_prepare_v2(db, rest, -1, &statement, &rest) != SQLITE_OK) return false;
+    const int prepared = sqlite3_prepare_v2(db, rest, -1, &statement, &rest);
+    if (prepared != SQLITE_OK) return prepared;
     if (statement == nullptr) break;  // only spaces were left
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -46,11 +49,13 @@ bool RunFixed(sqlite3* db, const char* sql, std::string* firstColumn = nullptr) 
       }
     }
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) return false;
+    if (rc != SQLITE_DONE) return rc;
   }
-  return true;
+  return SQLITE_OK;
 }
 
+// Only these mean the file itself is bad; a lock, a full disk or a read-only file are passing
+// troubles of a good file.
 bool IsDamage(int rc) {
   const int primary = rc & 0xFF;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -69,52 +74,73 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
   return out;
 }
 
+// Scores of this run kept after they reached the file (so that they keep their run ids), and
+// scores kept while the file cannot be written: both bounded.
+constexpr std::size_t kMaxSavedKept = 64;
+constexpr std::size_t kMaxUnsaved = 1000;
+constexpr std::chrono::seconds kRetryEvery{1};
+
+// Ranks as the file's query does: highest score, then the earlier, then the one saved first.
+struct Ranked {
+  LeaderboardEntry entry;
+  int64_t order;
+};
+
 }  // namespace
 
 SqliteLeaderboard::SqliteLeaderboard(std::filesystem::path file) : file_(std::move(file)) {
-  openOrRecover();
+  {
+    std::lock_guard<std::mutex> lock(dbMutex_);
+    openOrRecover();
+  }
+  writer_ = std::thread([this] { run(); });
 }
 
 SqliteLeaderboard::~SqliteLeaderboard() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  writer_.join();
+  std::lock_guard<std::mutex> lock(dbMutex_);
   close();
 }
 
-void SqliteLeaderboard::openOrRecover() {
+bool SqliteLeaderboard::openOrRecover() {
   std::error_code ignored;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
-  if (open(file_.string())) return;
-  if (std::filesystem::exists(file_, ignored)) {
-    if (moveAside() && open(file_.string())) return;
+  const int rc = open();
+  if (rc == SQLITE_OK) return true;
+  if (IsDamage(rc) && std::filesystem::exists(file_, ignored)) {
+    if (moveAside() && open() == SQLITE_OK) return true;
   }
-  Log("leaderboard: cannot use " + file_.string() + "; scores are kept in memory for this run");
-  if (open(":memory:")) inMemory_ = true;
+  Log(std::string("leaderboard: cannot use ") + file_.string() + " for now (" + sqlite3_errstr(rc) +
+      "); scores are kept in memory and written when it can be");
+  return false;
 }
 
-bool SqliteLeaderboard::open(const std::string& target) {
+int SqliteLeaderboard::open() {
   close();
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (sqlite3_open_v2(target.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
+  if (rc != SQLITE_OK) {
     close();
-    return false;
+    return rc;
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   std::string check;
-  const bool ready =
-      RunFixed(db_, "PRAGMA journal_mode=WAL") && RunFixed(db_, "PRAGMA synchronous=FULL") &&
-      RunFixed(db_, "PRAGMA quick_check", &check) && check == "ok" && RunFixed(db_, kSchema) &&
-      sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_, kSelect, -1, &select_, nullptr) == SQLITE_OK;
-  if (!ready) {
-    close();
-    return false;
+  for (const char* step : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    if (rc == SQLITE_OK) rc = RunFixed(db_, step);
   }
-  return true;
+  if (rc == SQLITE_OK) rc = RunFixed(db_, "PRAGMA quick_check", &check);
+  if (rc == SQLITE_OK && check != "ok") rc = SQLITE_CORRUPT;
+  if (rc == SQLITE_OK) rc = RunFixed(db_, kSchema);
+  if (rc != SQLITE_OK) close();
+  return rc;
 }
 
 void SqliteLeaderboard::close() {
-  sqlite3_finalize(insert_);
-  sqlite3_finalize(select_);
-  insert_ = select_ = nullptr;
   if (db_ != nullptr) sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -145,71 +171,211 @@ bool SqliteLeaderboard::moveAside() {
   return true;
 }
 
-void SqliteLeaderboard::recover(const std::string& why) {
-  Log("leaderboard: " + why);
-  close();
-  inMemory_ = false;
-  openOrRecover();
+bool SqliteLeaderboard::inMemory() const {
+  std::lock_guard<std::mutex> lock(dbMutex_);
+  return db_ == nullptr;
+}
+
+std::size_t SqliteLeaderboard::unsavedCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<std::size_t>(std::count_if(
+      submitted_.begin(), submitted_.end(), [](const Submitted& s) { return s.entry.id == 0; }));
 }
 
 std::optional<int64_t> SqliteLeaderboard::submit(const std::string& boardId,
                                                  const std::string& name, uint32_t score) {
-  const std::string cleanName = CleanPlayerName(name);
-  const int64_t now = NowSeconds();
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (insert_ == nullptr) return std::nullopt;
-    sqlite3_reset(insert_);
-    sqlite3_clear_bindings(insert_);
-    sqlite3_bind_text(insert_, 1, boardId.data(), static_cast<int>(boardId.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 2, cleanName.data(), static_cast<int>(cleanName.size()),
-                      SQLITE_TRANSIENT);
-    sqlite3_bind_int64(insert_, 3, static_cast<int64_t>(score));
-    sqlite3_bind_int64(insert_, 4, now);
-    const int rc = sqlite3_step(insert_);
-    sqlite3_reset(insert_);
-    if (rc == SQLITE_DONE) return sqlite3_last_insert_rowid(db_);
-    if (!IsDamage(rc) || inMemory_) {
-      Log(std::string("leaderboard: a score could not be saved: ") + sqlite3_errstr(rc));
-      return std::nullopt;
+  LeaderboardEntry entry;
+  entry.name = CleanPlayerName(name);
+  entry.score = score;
+  entry.time = NowSeconds();
+  int64_t runId = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    runId = nextRunId_--;
+    submitted_.push_back({runId, boardId, std::move(entry)});
+    // Bounded: the oldest saved ones go first, then (with a line) the oldest unsaved.
+    std::size_t saved = 0;
+    for (const Submitted& s : submitted_) saved += s.entry.id != 0 ? 1 : 0;
+    for (auto it = submitted_.begin(); saved > kMaxSavedKept && it != submitted_.end();) {
+      if (it->entry.id != 0) {
+        it = submitted_.erase(it);
+        --saved;
+      } else {
+        ++it;
+      }
     }
-    recover(std::string("the file went bad while saving: ") + sqlite3_errstr(rc));
+    if (submitted_.size() - saved > kMaxUnsaved) {
+      const auto oldest = std::find_if(submitted_.begin(), submitted_.end(),
+                                       [](const Submitted& s) { return s.entry.id == 0; });
+      Log("leaderboard: too many scores wait for the file; the oldest is dropped");
+      submitted_.erase(oldest);
+    }
   }
-  return std::nullopt;
+  wake_.notify_all();
+  return runId;
+}
+
+int SqliteLeaderboard::insert(const std::string& board, const LeaderboardEntry& entry,
+                              int64_t& rowId) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db_, kInsert, -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_bind_text(statement, 1, board.data(), static_cast<int>(board.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, entry.name.data(), static_cast<int>(entry.name.size()),
+                    SQLITE_TRANSIENT);
+  sqlite3_bind_int64(statement, 3, static_cast<int64_t>(entry.score));
+  sqlite3_bind_int64(statement, 4, entry.time);
+  rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) rowId = sqlite3_last_insert_rowid(db_);
+  sqlite3_finalize(statement);
+  return rc;
+}
+
+void SqliteLeaderboard::writeUnsaved() {
+  std::lock_guard<std::mutex> dbLock(dbMutex_);
+  bool checkFile = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    checkFile = damageSeen_;
+    damageSeen_ = false;
+  }
+  if (checkFile) close();  // opened again below, through the check
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (db_ == nullptr && !openOrRecover()) return;
+    for (;;) {
+      std::optional<LeaderboardEntry> next;
+      std::string board;
+      int64_t runId = 0;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const Submitted& s : submitted_) {
+          if (s.entry.id != 0) continue;
+          next = s.entry;
+          board = s.board;
+          runId = s.runId;
+          break;
+        }
+      }
+      if (!next) return;
+      int64_t rowId = 0;
+      const int rc = insert(board, *next, rowId);
+      if (rc == SQLITE_DONE) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (Submitted& s : submitted_) {
+          if (s.runId == runId) s.entry.id = rowId;
+        }
+        continue;
+      }
+      if (!IsDamage(rc)) {
+        // Locked, full, read-only...: the score waits for the next try.
+        Log(std::string("leaderboard: a score waits to be saved (") + sqlite3_errstr(rc) + ")");
+        return;
+      }
+      Log(std::string("leaderboard: the file went bad while saving: ") + sqlite3_errstr(rc));
+      close();
+      break;  // the next attempt moves it aside
+    }
+  }
+}
+
+void SqliteLeaderboard::run() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    const auto waiting = [this] {
+      return damageSeen_ || std::any_of(submitted_.begin(), submitted_.end(),
+                                        [](const Submitted& s) { return s.entry.id == 0; });
+    };
+    if (!stopping_) {
+      if (waiting()) {
+        wake_.wait_for(lock, kRetryEvery, [this] { return stopping_; });
+      } else {
+        wake_.wait(lock, [&] { return stopping_ || waiting(); });
+      }
+    }
+    const bool last = stopping_;
+    lock.unlock();
+    writeUnsaved();  // on the way out too: one more try before the board closes
+    lock.lock();
+    if (last) {
+      const std::size_t lost = static_cast<std::size_t>(
+          std::count_if(submitted_.begin(), submitted_.end(),
+                        [](const Submitted& s) { return s.entry.id == 0; }));
+      if (lost > 0) {
+        Log("leaderboard: " + std::to_string(lost) + " score(s) could not be saved to " +
+            file_.string());
+      }
+      return;
+    }
+  }
 }
 
 std::vector<LeaderboardEntry> SqliteLeaderboard::top(const std::string& boardId, int count) {
   std::vector<LeaderboardEntry> entries;
   if (count <= 0) return entries;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    entries.clear();
-    if (select_ == nullptr) return entries;
-    sqlite3_reset(select_);
-    sqlite3_bind_text(select_, 1, boardId.data(), static_cast<int>(boardId.size()),
+  std::vector<Ranked> ranked;
+  // Its own short-lived connection, read-only, waiting for a lock a few milliseconds at most.
+  sqlite3* reader = nullptr;
+  int rc = sqlite3_open_v2(file_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* select = nullptr;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(reader, kBusyTimeoutMs);
+    rc = sqlite3_prepare_v2(reader, kSelect, -1, &select, nullptr);
+  }
+  if (rc == SQLITE_OK) {
+    sqlite3_bind_text(select, 1, boardId.data(), static_cast<int>(boardId.size()),
                       SQLITE_TRANSIENT);
-    sqlite3_bind_int(select_, 2, count);
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
+    sqlite3_bind_int(select, 2, count);
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
       LeaderboardEntry entry;
-      entry.id = sqlite3_column_int64(select_, 0);
-      const auto* text = sqlite3_column_text(select_, 1);
+      entry.id = sqlite3_column_int64(select, 0);
+      const auto* text = sqlite3_column_text(select, 1);
       // Read back through the same cleaning: the file may have been edited by hand.
       entry.name = CleanPlayerName(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-      const int64_t stored = sqlite3_column_int64(select_, 2);
+      const int64_t stored = sqlite3_column_int64(select, 2);
       constexpr int64_t kMax = std::numeric_limits<uint32_t>::max();
       entry.score = static_cast<uint32_t>(stored < 0 ? 0 : (stored > kMax ? kMax : stored));
-      entry.time = sqlite3_column_int64(select_, 3);
-      entries.push_back(std::move(entry));
+      entry.time = sqlite3_column_int64(select, 3);
+      ranked.push_back({entry, entry.id});
     }
-    sqlite3_reset(select_);
-    if (rc == SQLITE_DONE) return entries;
-    if (!IsDamage(rc) || inMemory_) return {};
-    recover(std::string("the file went bad while reading: ") + sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) ranked.clear();
   }
-  return {};
+  sqlite3_finalize(select);
+  sqlite3_close_v2(reader);
+
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (IsDamage(rc)) damageSeen_ = true;
+    // This run's scores keep their run ids; those not in the file yet are added.
+    for (const Submitted& s : submitted_) {
+      if (s.board != boardId) continue;
+      const auto inFile = std::find_if(ranked.begin(), ranked.end(), [&](const Ranked& r) {
+        return s.entry.id != 0 && r.entry.id == s.entry.id;
+      });
+      if (inFile != ranked.end()) {
+        inFile->entry.id = s.runId;
+        continue;
+      }
+      LeaderboardEntry entry = s.entry;
+      const int64_t order =
+          s.entry.id != 0 ? s.entry.id : std::numeric_limits<int64_t>::max() / 2 - s.runId;
+      entry.id = s.runId;
+      ranked.push_back({std::move(entry), order});
+    }
+  }
+  if (IsDamage(rc)) wake_.notify_all();
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.entry.score != b.entry.score) return a.entry.score > b.entry.score;
+    if (a.entry.time != b.entry.time) return a.entry.time < b.entry.time;
+    return a.order < b.order;
+  });
+  if (ranked.size() > static_cast<std::size_t>(count))
+    ranked.resize(static_cast<std::size_t>(count));
+  for (Ranked& r : ranked) entries.push_back(std::move(r.entry));
+  return entries;
 }
 
 std::string SqliteLeaderboard::journalMode() {
+  std::lock_guard<std::mutex> lock(dbMutex_);
   std::string mode;
   if (db_ != nullptr) RunFixed(db_, "PRAGMA journal_mode", &mode);
   return mode;

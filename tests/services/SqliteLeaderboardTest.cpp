@@ -2,9 +2,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "services/SqliteLeaderboard.h"
@@ -136,6 +140,95 @@ TEST_F(SqliteLeaderboardTest, UnusableFolderKeepsScoresInMemory) {
   EXPECT_TRUE(board.inMemory());
   ASSERT_TRUE(board.submit(kBoard, "Kiri", 9).has_value());
   EXPECT_EQ(board.top(kBoard).size(), 1u);
+}
+
+// Another program holding the file until it lets go: with an exclusive lock (nothing gets in,
+// not even a reader), or as a writer in the middle of a transaction (others may read).
+class ForeignLock {
+ public:
+  ForeignLock(const std::filesystem::path& file, bool exclusive) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    sqlite3_busy_timeout(db_, 2000);
+    const char* take =
+        exclusive ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;" : "BEGIN IMMEDIATE;";
+    EXPECT_EQ(sqlite3_exec(db_, take, nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~ForeignLock() { release(); }
+  void release() {
+    if (db_ == nullptr) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+int CountRows(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  int rows = -1;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+    sqlite3_exec(
+        db, "SELECT COUNT(*) FROM scores",
+        [](void* out, int, char** values, char**) {
+          *static_cast<int*>(out) = std::atoi(values[0]);
+          return 0;
+        },
+        &rows, nullptr);
+  }
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(SqliteLeaderboardTest, ALockedFileIsKeptAndItsScoresWaitWithoutStallingAFrame) {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    bool lockedAtOpen;
+  };
+  for (const Case c : {Case{"locked when the board opens", true},
+                       Case{"locked by a writer while the board is open", false}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(env.stores.directory());
+    std::filesystem::create_directories(env.stores.directory());
+    { SqliteLeaderboard(file()).submit(kBoard, "Before", 5); }
+    ASSERT_EQ(CountRows(file()), 1);
+
+    std::optional<ForeignLock> lock;
+    if (c.lockedAtOpen) lock.emplace(file(), true);
+    auto started = Clock::now();
+    SqliteLeaderboard board(file());
+    EXPECT_LT(Clock::now() - started, 500ms);
+    if (!c.lockedAtOpen) lock.emplace(file(), false);
+
+    started = Clock::now();
+    const auto id = board.submit(kBoard, "Kiri", 42);
+    const auto top = board.top(kBoard);
+    EXPECT_LT(Clock::now() - started, 100ms);  // a frame's worth at most, and far less normally
+    ASSERT_TRUE(id.has_value());
+    ASSERT_FALSE(top.empty());
+    EXPECT_EQ(top[0].name, "Kiri");  // shown from memory while the file is held
+    EXPECT_EQ(top[0].id, *id);
+    EXPECT_EQ(board.unsavedCount(), 1U);
+
+    // Nothing was taken for damage.
+    std::filesystem::path aside = file();
+    aside += ".corrupt-1";
+    EXPECT_FALSE(std::filesystem::exists(aside));
+
+    lock->release();
+    const auto end = Clock::now() + 5s;
+    while (board.unsavedCount() > 0 && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(board.unsavedCount(), 0U);
+    EXPECT_EQ(CountRows(file()), 2);  // the old score and the new one, in the same file
+    EXPECT_FALSE(board.inMemory());
+    const auto after = board.top(kBoard);
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after[0].id, *id);  // the run's id stays with it
+    EXPECT_EQ(after[1].name, "Before");
+  }
 }
 
 }  // namespace
