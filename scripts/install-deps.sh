@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev librsvg2-dev libpango1.0-dev
   nlohmann-json3-dev libsqlite3-dev libcpp-httplib-dev libssl-dev libcli11-dev
+  libzstd-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comic-neue fonts-dejavu-core
   libegl1 libgles2 libgl1-mesa-dri

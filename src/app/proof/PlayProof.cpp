@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "runtime/platform/BoundedJson.h"
+#include "runtime/platform/BoundedZstd.h"
 
 namespace app {
 namespace {
@@ -62,7 +63,16 @@ std::optional<PlayProof> PlayProof::Load(const std::filesystem::path& path, std:
     return std::nullopt;
   }
   std::ifstream in(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A proof as it is submitted comes compressed.
+  if (rt::BoundedZstd::LooksCompressed(text)) {
+    auto unpacked = rt::BoundedZstd::Decompress(text, kMaxFileBytes);
+    if (!unpacked) {
+      error = "compressed, but does not unpack within bounds";
+      return std::nullopt;
+    }
+    text = std::move(*unpacked);
+  }
   auto json = rt::ParseBoundedJson(text, kMaxNesting);
   if (!json) {
     error = "not JSON";

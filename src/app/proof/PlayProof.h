@@ -24,7 +24,8 @@ struct PlayProof {
 
   [[nodiscard]] nlohmann::json toJson() const;
   static std::optional<PlayProof> FromJson(const nlohmann::json& json, std::string& error);
-  // A proof from a file; nothing, with `error` set, when it cannot be read.
+  // A proof from a file, plain JSON or zstd-compressed as it is submitted; nothing, with `error`
+  // set, when it cannot be read.
   static std::optional<PlayProof> Load(const std::filesystem::path& path, std::string& error);
 };
 
