@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "FrontEndSupport.h"
 #include "ScenarioSupport.h"
 #include "game/Entities/LevelData.h"
 #include "game/UI/Screen.h"
@@ -26,31 +27,12 @@ std::shared_ptr<rt::DisplayObject> OnScreen(const std::string& screen, const std
   return found->second->findDescendantByName(name);
 }
 
-// Every text under `object`, the resting looks of buttons included.
-void CollectTexts(const rt::DisplayObject& object, std::string& out) {
-  if (const auto* label = dynamic_cast<const rt::TextLabel*>(&object)) out += label->text() + "\n";
-  if (const auto* button = dynamic_cast<const rt::Button*>(&object)) {
-    if (button->upState()) CollectTexts(*button->upState(), out);
-  }
-  if (const auto* group = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
-    for (const auto& child : group->children()) CollectTexts(*child, out);
-  }
-}
-
-std::string TextsOf(const std::shared_ptr<rt::DisplayObject>& object) {
-  std::string out;
-  if (object) CollectTexts(*object, out);
-  return out;
-}
-
 // From a first start through a day 1 cut short and won, to the leaderboard offered by its
 // submit button.
 void OpenTheLeaderboardAfterDayOne(app::Program& program) {
   program.start();
   ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
-  auto& day = *game::Vandrelle::levelsData.at(0);
-  day.levelBugWaves.resize(2);
-  for (auto& wave : day.levelBugWaves) wave.durationMS = 3000;
+  ShortenDay(0);
   ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
   ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 24 * 20));
   ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
@@ -106,17 +88,17 @@ TEST(DesktopManners, MTogglesTheSoundAsTheSoundButtonsDoAndTheTableShowsItIsOff)
   app::Program program(GameOptions(dir));
   program.start();
   ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
-  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton")).find("Sound: on"),
+  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton").get()).find("Sound: on"),
             std::string::npos);
   Key(program, rt::keys::kM);
   EXPECT_EQ(program.stateDump()["soundState"], "Off");
-  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton")).find("Sound: off"),
+  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton").get()).find("Sound: off"),
             std::string::npos)
       << "the menu's button shows the sound is off";
   EXPECT_TRUE(program.stateDump()["sounds"]["loops"].contains("mainmenumusic"));
   Key(program, rt::keys::kM);
   EXPECT_EQ(program.stateDump()["soundState"], "On");
-  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton")).find("Sound: on"),
+  EXPECT_NE(TextsOf(OnScreen("mainmenuscreen", "soundbutton").get()).find("Sound: on"),
             std::string::npos);
 
   // On the table: a sign while the sound is off.
@@ -163,7 +145,7 @@ TEST(DesktopManners, HowToPlayListsEveryKeyAndTheWaveStrip) {
   ASSERT_TRUE(ClickButton(program, "instructionsbutton", "mainmenuscreen"));
   const auto found = game::Vandrelle::screens.find("instructionsscreen");
   ASSERT_NE(found, game::Vandrelle::screens.end());
-  const std::string texts = TextsOf(found->second);
+  const std::string texts = TextsOf(found->second.get());
   for (const char* key :
        {"1\n", "2\n", "3\n", "4\n", "5\n", "Esc\n", "Q\n", "F\n", "M\n", "F11\n", "Alt+Enter\n"}) {
     EXPECT_NE(texts.find(std::string("\n") + key), std::string::npos) << key << texts;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FrontEndSupport.h"
 #include "ScenarioSupport.h"
 #include "game/Entities/LevelData.h"
 #include "game/UI/Screens/LevelOverWinScreen.h"
@@ -30,19 +31,6 @@ namespace scenario {
 namespace {
 
 constexpr const char* kLargestCount = "4294967295";  // the largest unsigned 32-bit count
-
-// Every label under `object`, the looks of buttons included.
-void CollectLabels(rt::DisplayObject& object, std::vector<rt::TextLabel*>& out) {
-  if (auto* label = dynamic_cast<rt::TextLabel*>(&object)) out.push_back(label);
-  if (auto* button = dynamic_cast<rt::Button*>(&object)) {
-    for (const auto& look : {button->upState(), button->overState(), button->downState()}) {
-      if (look) CollectLabels(*look, out);
-    }
-  }
-  if (auto* group = dynamic_cast<rt::DisplayObjectContainer*>(&object)) {
-    for (const auto& child : group->children()) CollectLabels(*child, out);
-  }
-}
 
 // Where the drawn text crosses the label's box at that scale ("" when it stays inside): every
 // pixel with visible ink must lie within the box (half a stage pixel allowed for antialiasing).

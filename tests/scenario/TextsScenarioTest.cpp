@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "FrontEndSupport.h"
 #include "ScenarioSupport.h"
 #include "game/Entities/LevelData.h"
 #include "game/UI/Screen.h"
@@ -16,32 +17,9 @@
 namespace scenario {
 namespace {
 
-// The day of that index cut to two short waves without bugs: won by waiting.
-void ShortenDay(std::size_t index) {
-  auto& day = *game::Vandrelle::levelsData.at(index);
-  day.levelBugWaves.resize(2);
-  for (auto& wave : day.levelBugWaves) {
-    wave.durationMS = 3000;
-    wave.bugsList.clear();
-  }
-}
-
-// Every text under `object`, looks of buttons included, one after the other.
-void CollectTexts(const rt::DisplayObject& object, std::string& out) {
-  if (const auto* label = dynamic_cast<const rt::TextLabel*>(&object)) out += label->text() + "\n";
-  if (const auto* button = dynamic_cast<const rt::Button*>(&object)) {
-    if (button->upState()) CollectTexts(*button->upState(), out);
-  }
-  if (const auto* group = dynamic_cast<const rt::DisplayObjectContainer*>(&object)) {
-    for (const auto& child : group->children()) CollectTexts(*child, out);
-  }
-}
-
 std::string ScreenTexts(const std::string& key) {
   const auto found = game::Vandrelle::screens.find(key);
-  std::string out;
-  if (found != game::Vandrelle::screens.end() && found->second) CollectTexts(*found->second, out);
-  return out;
+  return found != game::Vandrelle::screens.end() ? TextsOf(found->second.get()) : std::string();
 }
 
 // Wins the day saved at `dayIndex` (0 for day 1) from the main menu, and stops on the day-won
@@ -91,9 +69,7 @@ TEST(Texts, NoPlaceholderAddressIsShownToThePlayer) {
   ASSERT_TRUE(ClickButton(program, "creditsbutton"));
   std::string texts = ScreenTexts("creditsscreen") + ScreenTexts("splashscreen");
   for (const auto& className : rt::Runtime::current().assets().classNames()) {
-    if (auto object = rt::Runtime::current().assets().create(className)) {
-      CollectTexts(*object, texts);
-    }
+    texts += TextsOf(rt::Runtime::current().assets().create(className).get());
   }
   EXPECT_EQ(texts.find(".example"), std::string::npos) << texts;
   // What the credits show instead is real: the folder where this run keeps its progress.
