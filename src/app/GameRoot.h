@@ -19,6 +19,8 @@ class GameRoot {
   virtual void start(rt::Stage& stage) = 0;
   // The game's members of the state dump.
   virtual void contributeState(nlohmann::json& dump) const = 0;
+  // Whether the game is still on its way to its first screen (nothing of its own to show yet).
+  [[nodiscard]] virtual bool isStarting() const { return false; }
   // The key of the screen a display object belongs to ("" for none).
   [[nodiscard]] virtual std::string screenKeyOf(const rt::DisplayObject& object) const = 0;
 };

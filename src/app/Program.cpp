@@ -123,9 +123,10 @@ void Program::start() {
   if (started_) return;
   started_ = true;
   game::RegisterGameClasses(classes_);
-  // Headless runs load everything before the first frame, so that loading takes the same number of
-  // frames on every machine; in the window the preloader shows the loading as it goes.
-  if (options_.headless || options_.demo) assets_->loadAll();
+  // Everything loads before the first frame: loading takes the same number of frames on every
+  // machine, and a window opens on a drawn screen, never on a blank one or a preloader whose bar
+  // could only flash by.
+  assets_->loadAll();
   if (options_.demo) {
     game_ = std::make_unique<DemoStage>();
   } else {
@@ -139,6 +140,13 @@ void Program::start() {
   });
   dump_.setScreenKeyOf([this](const rt::DisplayObject& o) { return game_->screenKeyOf(o); });
   game_->start(*stage_);
+}
+
+void Program::runUntilFirstScreen() {
+  start();
+  // The preloader hands over on its first timer tick; a game that never does is not waited for.
+  const auto limit = static_cast<uint64_t>(2 * stage_->frameRate());
+  for (uint64_t i = 0; i < limit && game_->isStarting() && !quit_; ++i) step(1);
 }
 
 void Program::queueInput(const rt::InputEvent& event) {
@@ -292,6 +300,7 @@ int Program::runControlled() {
 
 int Program::runWindowed() {
   start();
+  runUntilFirstScreen();
   WindowedRun window(*stage_, options_, log_);
   if (!window.ok()) {
     std::cerr << "vandrelle: no window could be opened; try --headless\n";

@@ -49,6 +49,9 @@ class Program {
 
   // Loads the assets and starts the game (run() does it; tests may call it and then step).
   void start();
+  // Runs the frames in which the game is still starting (the preloader handing over), so that a
+  // window opens on the game's first screen. runWindowed does it before opening the window.
+  void runUntilFirstScreen();
   // Headless: queues the input script's events of each frame, advances the virtual clock by one
   // frame's time and runs the frame.
   void step(uint64_t frames = 1);

@@ -138,6 +138,10 @@ void VandrelleGame::contributeState(nlohmann::json& dump) const {
   }
 }
 
+bool VandrelleGame::isStarting() const {
+  return preloader_ != nullptr && game::Vandrelle::instance == nullptr;
+}
+
 std::string VandrelleGame::screenKeyOf(const rt::DisplayObject& object) const {
   for (const rt::DisplayObject* p = &object; p != nullptr; p = p->parent()) {
     if (std::string key = KeyOfScreen(p); !key.empty()) return key;

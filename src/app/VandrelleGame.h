@@ -20,6 +20,8 @@ class VandrelleGame : public GameRoot {
   void start(rt::Stage& stage) override;
   void contributeState(nlohmann::json& dump) const override;
   [[nodiscard]] std::string screenKeyOf(const rt::DisplayObject& object) const override;
+  // Until the preloader has made the controller.
+  [[nodiscard]] bool isStarting() const override;
 
  private:
   std::shared_ptr<rt::DisplayObject> preloader_;
