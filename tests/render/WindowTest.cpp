@@ -138,5 +138,19 @@ TEST_F(WindowTest, DrawsTheStageBetweenDarkBars) {
   window.present(stage);
 }
 
+TEST_F(WindowTest, CannotBeMadeSmallerThanItsMinimumAndKnowsTheDesktop) {
+  Window window("Vandrelle test", 640, 480, false);
+  window.setMinimumSize(320, 240);
+  SDL_SetWindowSize(window.sdlWindow(), 100, 80);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+  const auto desktop = Window::UsableDesktopSize();
+  ASSERT_TRUE(desktop.has_value()) << "the offscreen display has a size";
+  EXPECT_GE(desktop->first, 320);
+  EXPECT_GE(desktop->second, 240);
+}
+
 }  // namespace
 }  // namespace rt
