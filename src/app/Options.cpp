@@ -40,6 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, Options& o) {
   cli.add_option("--scale", o.scale, "Device scale of the window and screenshots")
       ->check(kFinite & CLI::Range(0.25, 8.0));
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  cli.add_flag("--no-vsync", o.noVsync, "Present as fast as the renderer allows");
   cli.add_flag("--mute", o.mute, "Start with the sound off");
   cli.add_flag("--debug-log", o.debugLog, "Write the debug log to standard error");
   cli.add_flag("--demo", o.demo, "Show the runtime's demonstration stage instead of the game");

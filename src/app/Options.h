@@ -16,6 +16,7 @@ struct Options {
   bool mute = false;
   bool debugLog = false;
   bool demo = false;
+  bool noVsync = false;
   std::optional<uint64_t> seed;
   std::optional<uint64_t> frames;
   std::optional<double> fps;

@@ -12,6 +12,7 @@
 #include "app/JsonText.h"
 #include "app/SoundExport.h"
 #include "app/StageRendering.h"
+#include "app/WindowedLoop.h"
 #include "app/VandrelleGame.h"
 #include "app/proof/ProofVerifier.h"
 #include "game/GameClasses.h"
@@ -61,6 +62,7 @@ Program::Program(Options options) : options_(std::move(options)) {
   const auto assetsDir = FindAssetsDir(options_.assetsDir);
   settings_ = rt::Settings::Load(assetsDir / "settings.json", rt::Settings::UserOverridesFile(), log_);
   assets_ = std::make_unique<rt::AssetLibrary>(assetsDir, classes_, log_);
+  interpolate_ = settings_.getBool("interpolation", true);
   stage_ = std::make_shared<rt::Stage>();
   stage_->setFrameRate(options_.fps.value_or(settings_.getNumber("frameRate", 24)));
   loop_ = std::make_unique<rt::FrameLoop>(*stage_, *timers_);
@@ -204,6 +206,9 @@ void Program::runFrame() {
   loop_->runFrame();
   // A quit button on the stage ends the run as the window's close button does.
   if (stage_->quitRequested()) quit_ = true;
+  // What the window draws between this step and the next starts from here. Recording only reads
+  // the tree, so headless runs with and without it are the same run.
+  if (interpolate_) motion_.capture(*stage_);
 }
 
 nlohmann::json Program::stateDump() {
@@ -301,15 +306,36 @@ int Program::runControlled() {
 int Program::runWindowed() {
   start();
   runUntilFirstScreen();
-  WindowedRun window(*stage_, options_, log_);
+  const bool vsync = !options_.noVsync && settings_.getBool("vsync", true);
+  WindowedRun window(*stage_, options_, vsync, log_);
   if (!window.ok()) {
     std::cerr << "vandrelle: no window could be opened; try --headless\n";
     return 1;
   }
+  WindowedLoop::Pacing pacing;
+  pacing.stepMs = 1000.0 / stage_->frameRate();
+  pacing.interpolate = interpolate_;
+  // Held to the display's rate when its presents do not wait for it (a driver may ignore vsync),
+  // as fast as it goes without vsync.
+  pacing.presentHz = vsync ? window.presentRateLimit() : 0;
+  WindowedLoop loop(pacing, windowedHooks(window));
+  loop.run();
+  windowedCounts_ = loop.counts();
+  finishRun();
+  return 0;
+}
+
+WindowedLoop::Hooks Program::windowedHooks(WindowedRun& window) {
   using SteadyClock = std::chrono::steady_clock;
-  const auto frameTime = std::chrono::duration<double>(1.0 / stage_->frameRate());
-  auto nextFrame = SteadyClock::now();
-  while (!quit_) {
+  const auto origin = SteadyClock::now();
+  WindowedLoop::Hooks hooks;
+  hooks.nowMs = [origin] {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now() - origin).count();
+  };
+  hooks.sleepMs = [](double ms) {
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
+  };
+  hooks.poll = [this, &window] {
     window.pollEvents([this](const rt::InputEvent& e) {
       if (e.kind == rt::InputEvent::Kind::Quit) {
         quit_ = true;
@@ -317,20 +343,25 @@ int Program::runWindowed() {
       }
       queueInput(e);
     });
+  };
+  hooks.step = [this] {
+    if (quit_) return false;
     if (script_) {
       for (const rt::InputEvent& e : script_->eventsAt(loop_->frameCount() + 1)) queueInput(e);
     }
     virtualClock_->advance(1000.0 / stage_->frameRate());
     runFrame();
-    window.present();
-    if (options_.frames && loop_->frameCount() >= *options_.frames) break;
-    nextFrame += std::chrono::duration_cast<SteadyClock::duration>(frameTime);
-    const auto now = SteadyClock::now();
-    if (nextFrame < now - std::chrono::milliseconds(250)) nextFrame = now;  // after a stall
-    std::this_thread::sleep_until(nextFrame);
-  }
-  finishRun();
-  return 0;
+    return !quit_ && !(options_.frames && loop_->frameCount() >= *options_.frames);
+  };
+  hooks.present = [this, &window, now = hooks.nowMs](double t) {
+    window.present(motion_, t);
+    if (extraPresentMs_ > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(extraPresentMs_));
+    }
+    // Presents are counted on the real clock: game time is frame time.
+    stage_->countPresent(static_cast<int32_t>(now()));
+  };
+  return hooks;
 }
 
 }  // namespace app

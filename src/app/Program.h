@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/StateDump.h"
 #include "app/proof/ProofRecorder.h"
+#include "app/WindowedLoop.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
@@ -26,6 +27,7 @@
 #include "runtime/platform/Random.h"
 #include "runtime/platform/Settings.h"
 #include "runtime/platform/UrlOpener.h"
+#include "runtime/render/MotionHistory.h"
 
 namespace services {
 class LocalServices;
@@ -33,6 +35,8 @@ class OrvelHttpLoader;
 }  // namespace services
 
 namespace app {
+
+class WindowedRun;
 
 // The whole program: the platform services, the stage, the frame loop and the game on it, and
 // the three ways of running them (a window, a headless run of N frames, a headless run driven
@@ -46,6 +50,16 @@ class Program {
 
   // Runs as the options say; returns the exit code.
   int run();
+  // Opens the window and plays in it until quit or the frame limit (run() does it for a run
+  // without --headless; benchmarks and tests call it after setting the game up).
+  int runWindowed();
+  // Plays `script` from now on, as --input does (its frames count from the run's start).
+  void setInputScript(InputScript script) { script_ = std::move(script); }
+  // Stops once this many frames have run in all, as --frames does.
+  void setFrameLimit(uint64_t frames) { options_.frames = frames; }
+  // Makes every present of the window take this much longer: a slow renderer, for benchmarks
+  // and tests of the windowed loop.
+  void setExtraPresentTime(double ms) { extraPresentMs_ = ms; }
 
   // Loads the assets and starts the game (run() does it; tests may call it and then step).
   void start();
@@ -73,11 +87,15 @@ class Program {
   // Runs one frame as it is, without moving the clock, with what the network brought since the
   // last one handed over first.
   void runFrame();
+  // Where every object stood at the last two steps (recorded while interpolation is on).
+  [[nodiscard]] const rt::MotionHistory& motion() const { return motion_; }
+  // Steps, presents and time of the last windowed run.
+  [[nodiscard]] const WindowedLoop::Counts& windowedCounts() const { return windowedCounts_; }
 
  private:
   int runHeadless();
   int runControlled();
-  int runWindowed();
+  [[nodiscard]] WindowedLoop::Hooks windowedHooks(WindowedRun& window);
   void finishRun();
   void handleSystemInput(const rt::InputEvent& event);
   void handleDesktopKeys(const rt::InputEvent& event);
@@ -108,8 +126,12 @@ class Program {
   std::optional<InputScript> script_;
   std::ofstream recording_;
   StateDump dump_;
+  rt::MotionHistory motion_;
+  WindowedLoop::Counts windowedCounts_;
   bool started_ = false;
   bool quit_ = false;
+  bool interpolate_ = true;  // the window draws between steps
+  double extraPresentMs_ = 0;
 };
 
 }  // namespace app

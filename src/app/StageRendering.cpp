@@ -45,7 +45,8 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
   return ok;
 }
 
-WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, rt::DebugLog& log)
+WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, bool vsync,
+                         rt::DebugLog& log)
     : stage_(stage) {
   // The desktop entry's StartupWMClass names this class, so the desktop groups the window with it.
   rt::Window::SetDesktopIdentity(VANDRELLE_DESKTOP_ID, "Vandrelle");
@@ -64,9 +65,9 @@ WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, rt::Deb
   const WindowPlacement placement = WindowPlacement::Choose(wishes);
   try {
     window_ = std::make_unique<rt::Window>("Vandrelle", placement.width, placement.height,
-                                           placement.fullscreen);
+                                           placement.fullscreen, vsync);
     window_->setMinimumSize(WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
-    log.write("window: " + window_->rendererName());
+    log.write("window: " + window_->rendererName() + (window_->vsync() ? ", vsync" : ""));
     showIcon(log);
   } catch (const std::exception& e) {
     log.write(std::string("window: ") + e.what());
@@ -103,6 +104,15 @@ void WindowedRun::pollEvents(const std::function<void(const rt::InputEvent&)>& s
 
 void WindowedRun::present() {
   if (window_) window_->present(stage_);
+}
+
+void WindowedRun::present(const rt::MotionHistory& motion, double t) {
+  if (window_) window_->present(stage_, motion, t);
+}
+
+double WindowedRun::presentRateLimit() const {
+  const int hz = window_ ? window_->refreshRate() : 0;
+  return (hz > 0 ? hz : 60) * 1.1;
 }
 
 }  // namespace app

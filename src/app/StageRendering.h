@@ -8,6 +8,7 @@
 
 namespace rt {
 class DebugLog;
+class MotionHistory;
 class Stage;
 class Window;
 }  // namespace rt
@@ -25,11 +26,17 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
 // between runs; --scale and --fullscreen win over what was remembered (WindowPlacement).
 class WindowedRun {
  public:
-  WindowedRun(const rt::Stage& stage, const Options& options, rt::DebugLog& log);
+  // With `vsync`, presents wait for the display's refresh.
+  WindowedRun(const rt::Stage& stage, const Options& options, bool vsync, rt::DebugLog& log);
   ~WindowedRun();
   [[nodiscard]] bool ok() const { return window_ != nullptr; }
   void pollEvents(const std::function<void(const rt::InputEvent&)>& sink);
   void present();
+  // Draws between the last two logic steps (see rt::Window::present).
+  void present(const rt::MotionHistory& motion, double t);
+  // The most presents a second worth drawing: a little over the display's refresh rate (60 Hz
+  // when unknown), for displays that do not wait for their refresh.
+  [[nodiscard]] double presentRateLimit() const;
 
  private:
   void showIcon(rt::DebugLog& log);

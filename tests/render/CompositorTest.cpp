@@ -104,9 +104,10 @@ TEST(CompositorTest, CairoAndSdlPaintTheSamePicture) {
     gpu.composite(list);
     std::vector<uint32_t> pixels;
     ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
-    // Small bitmaps share an atlas page: the whole scene takes a draw call or two, and one more
-    // for the inside of the opaque backdrop, which is copied rather than blended.
-    EXPECT_LE(gpu.lastDrawCalls(), 3);
+    // Small bitmaps share an atlas page: the whole scene takes a draw call for each run of
+    // entries sampled alike (the backdrop, copied inside and blended at its frame, and the glass
+    // are drawn pixel for pixel at scale 1), not one per entry.
+    EXPECT_LE(gpu.lastDrawCalls(), 5);
 
     const Difference d = Compare(cairo, pixels, list.width, list.height);
     EXPECT_LT(d.meanAbs, 1.0) << scale;
@@ -162,6 +163,68 @@ TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
   for (int frame = 0; frame < 40; ++frame) gpu.composite(renderer.flatten(stage, 1));
   EXPECT_EQ(gpu.residentCount(), 0u);
   EXPECT_EQ(gpu.textureCount(), 1);  // the empty atlas page stays for the next bitmaps
+}
+
+TEST(CompositorTest, WhatIsDrawnPixelForPixelIsSampledNearestWithTheSamePixels) {
+  testing::UseOffscreenVideo();
+  // At scale 2 unscaled content is rasterised at 2 and drawn 1:1, at whole-pixel places; the
+  // turned and the half-pixel ones are filtered.
+  Window window("Nearest test", 1280, 960, false);
+  SdlCompositor gpu(window.sdlRenderer());
+  Stage stage;
+  stage.addChild(testing::FilledRect(0, 0, 640, 480, 0xE8D8B0));
+  auto aligned = testing::FilledCircle(200, 200, 50, 0x3399CC, 0.7);
+  stage.addChild(aligned);
+  auto label = std::make_shared<TextLabel>("Vandrelle", TextLabel::Style{}, 300, 40);
+  label->setPosition(300, 60);
+  stage.addChild(label);
+  auto turned = testing::FilledRect(0, 0, 40, 20, 0xAA3322);
+  turned->setPosition(400, 300);
+  turned->setRotation(30);
+  stage.addChild(turned);
+  auto halfway = testing::FilledRect(0, 0, 40, 20, 0x22AA33);
+  halfway->setPosition(100.25, 400);
+  stage.addChild(halfway);
+  Renderer renderer;
+  const DrawList& list = renderer.flatten(stage, 2);
+  gpu.composite(list);
+  // The backdrop is copied inside and blended in four strips: 5 quads; then the circle and label.
+  EXPECT_EQ(gpu.lastNearestQuadCount(), 7);
+  EXPECT_EQ(gpu.lastQuadCount(), 9);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
+  CairoCompositor cairo;
+  cairo.composite(list);
+  // Where only pixel-for-pixel entries lie, the pictures agree to the bit.
+  int differing = 0;
+  for (int y = 0; y < 280; ++y) {
+    for (int x = 0; x < 1280; ++x) {
+      differing += cairo.pixel(x, y) != pixels[static_cast<std::size_t>(y) * 1280 + x];
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(CompositorTest, AtlasPagesDoNotFillWithTheSpaceOfBitmapsGone) {
+  testing::UseOffscreenVideo();
+  Window window("Atlas test", 640, 480, false);
+  SdlCompositor gpu(window.sdlRenderer());
+  Stage stage;
+  stage.addChild(testing::FilledRect(0, 0, 20, 20, 0xFF0000));  // stays for the whole run
+  auto changing = std::make_shared<Shape>();
+  stage.addChild(changing);
+  Renderer renderer;
+  // A picture of 400 x 400 that changes every frame: 25 fit on a page, 300 are drawn.
+  for (int frame = 0; frame < 300; ++frame) {
+    changing->graphics().clear();
+    changing->graphics().beginFill(0x00FF00 + static_cast<uint32_t>(frame));
+    changing->graphics().drawRect(0, 0, 400, 400);
+    changing->graphics().endFill();
+    gpu.composite(renderer.flatten(stage, 1));
+  }
+  // The page that keeps the lasting bitmap is packed afresh rather than others opened beside it.
+  EXPECT_LE(gpu.textureCount(), 2);
+  EXPECT_LE(gpu.residentCount(), 60u);
 }
 
 TEST(CompositorTest, ScreenshotIsAPngOfTheScaledStage) {

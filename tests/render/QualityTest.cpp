@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "RenderTestSupport.h"
@@ -113,6 +114,41 @@ TEST(RasterQualityTest, BucketsRoundUpAndKeepExactPowers) {
   EXPECT_DOUBLE_EQ(high.scaleOfBucket(high.bucketOf(1)), 1);
   EXPECT_DOUBLE_EQ(high.scaleOfBucket(high.bucketOf(2)), 2);
   EXPECT_EQ(high.bucketOf(0), INT32_MIN);
+}
+
+TEST(RasterQualityTest, TheDeviceScaleHasAnExactBucketAtFullQuality) {
+  struct Case {
+    StageQuality quality;
+    double deviceScale;
+    double shown;
+    double rastered;
+  };
+  const double step = std::exp2(0.25);
+  for (const Case c :
+       {Case{StageQuality::High, 3, 3, 3}, Case{StageQuality::Best, 3, 3, 3},
+        Case{StageQuality::High, 1.5, 1.5, 1.5},
+        Case{StageQuality::High, 3, 3 * 0.8, std::exp2(std::ceil(std::log2(2.4) * 4) / 4)},
+        Case{StageQuality::High, 3, 3.0001, std::pow(step, 7)},
+        Case{StageQuality::Medium, 3, 3, std::exp2(std::ceil(std::log2(2.25) * 2) / 2)}}) {
+    const RasterQuality r = RasterQuality::For(c.quality, c.deviceScale);
+    EXPECT_NEAR(r.scaleOfBucket(r.bucketOf(c.shown)), c.rastered, 1e-9)
+        << StageQualityName(c.quality) << " at " << c.deviceScale << ", shown " << c.shown;
+  }
+  // Exact buckets of two scales are two buckets.
+  EXPECT_NE(RasterQuality::For(StageQuality::High, 3).bucketOf(3),
+            RasterQuality::For(StageQuality::High, 3.5).bucketOf(3.5));
+}
+
+TEST_F(QualityTest, ArtAtTheDeviceScaleIsDrawnPixelForPixel) {
+  Renderer renderer;
+  const DrawList& list = renderer.flatten(stage_, 3);
+  ASSERT_EQ(list.entries.size(), 2u);
+  // The circle is unscaled: rasterised at 3 and drawn 1:1; the disc, shown at 1.7, is not.
+  const DrawEntry& circle = list.entries[1];
+  EXPECT_DOUBLE_EQ(circle.bitmap->scale(), 3);
+  EXPECT_NEAR(circle.matrix.a, 1, 1e-12);
+  EXPECT_NEAR(circle.matrix.d, 1, 1e-12);
+  EXPECT_GT(list.entries[0].bitmap->scale(), 3 * 1.7);
 }
 
 }  // namespace

@@ -49,5 +49,15 @@ TEST(ShelfPackerTest, PlacesWithoutOverlapInsideThePageUntilFull) {
   EXPECT_EQ(fresh->y, 0);
 }
 
+TEST(ShelfPackerTest, CountsTheAreaHandedOutWithTheShelvesHeight) {
+  ShelfPacker packer(100, 100);
+  EXPECT_EQ(packer.usedArea(), 0);
+  ASSERT_TRUE(packer.insert(40, 20));  // opens a shelf 20 high
+  ASSERT_TRUE(packer.insert(30, 12));  // on that shelf: takes 30 x 20
+  EXPECT_EQ(packer.usedArea(), 40 * 20 + 30 * 20);
+  packer.reset();
+  EXPECT_EQ(packer.usedArea(), 0);
+}
+
 }  // namespace
 }  // namespace rt

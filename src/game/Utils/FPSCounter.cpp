@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/display/Stage.h"
+
 namespace game {
 namespace {
 
@@ -19,7 +21,7 @@ rt::TextLabel::Style ReadoutStyle() {
 }  // namespace
 
 FPSCounter::FPSCounter()
-    : fpsText(std::make_shared<rt::TextLabel>("FPS:NAN", ReadoutStyle(), 72, 16)) {
+    : fpsText(std::make_shared<rt::TextLabel>("FPS:NAN", ReadoutStyle(), 140, 16)) {
   setMouseEnabled(false);
   setMouseChildren(false);
   fpsText->setMouseEnabled(false);
@@ -44,7 +46,12 @@ void FPSCounter::onRemovedFromStage() {
 
 void FPSCounter::onEnterFrame(rt::Event& /*event*/) {
   fpsTick.getFtime();
-  fpsText->setText("FPS:" + std::to_string(fpsTick.fps_txt));
+  std::string text = "FPS:" + std::to_string(fpsTick.fps_txt);
+  // In a window the stage may be drawn more (or less) often than the game steps.
+  if (const rt::Stage* shown = stage(); shown != nullptr && shown->presentsPerSecond() >= 0) {
+    text += " (" + std::to_string(shown->presentsPerSecond()) + " drawn)";
+  }
+  fpsText->setText(text);
 }
 
 }  // namespace game

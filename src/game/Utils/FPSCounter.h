@@ -10,7 +10,8 @@
 
 namespace game {
 
-// A small readout of the frame rate, "FPS:24", in the top-left corner of wherever it is shown.
+// A small readout of the frame rate, "FPS:24", in the top-left corner of wherever it is shown; in a
+// window it adds how often the stage was drawn in the last second, "FPS:24 (60 drawn)".
 // It never takes the pointer. It counts frames only while on the display; its one-second window
 // starts when it is made and is never reset, so after a spell off the display it catches up by
 // one second a frame, reading FPS:1 meanwhile. It reads the runtime's clock when made.

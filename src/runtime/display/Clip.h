@@ -23,6 +23,7 @@ class Clip : public DisplayObjectContainer {
   explicit Clip(std::shared_ptr<const Timeline> timeline = nullptr);
 
   [[nodiscard]] Clip* asClip() override { return this; }
+  [[nodiscard]] const Clip* asClip() const override { return this; }
 
   [[nodiscard]] int currentFrame() const { return currentFrame_; }
   [[nodiscard]] int totalFrames() const { return totalFrames_; }

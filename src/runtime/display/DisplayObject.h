@@ -51,6 +51,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void addFilter(Filter f);
   [[nodiscard]] bool cacheAsBitmap() const { return cacheAsBitmap_; }
   void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+  // Whether a present between two logic steps may draw this object and what it holds part of
+  // the way from the previous step (true), or only as it is now: what follows the pointer is
+  // drawn as it is now, so that it never trails the pointer.
+  [[nodiscard]] bool interpolated() const { return interpolated_; }
+  void setInterpolated(bool v) { interpolated_ = v; }
 
   // Pointer: an object with mouseEnabled false is never the target of a pointer event; clicks
   // pass through it to what lies below (its children may still be targets).
@@ -64,6 +69,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   [[nodiscard]] virtual DisplayObjectContainer* asContainer() { return nullptr; }
   [[nodiscard]] virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
   [[nodiscard]] virtual Clip* asClip() { return nullptr; }
+  [[nodiscard]] virtual const Clip* asClip() const { return nullptr; }
   [[nodiscard]] virtual Button* asButton() { return nullptr; }
 
   [[nodiscard]] DisplayObjectContainer* parent() const { return parent_; }
@@ -125,6 +131,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   double alpha_ = 1;
   bool visible_ = true;
   bool cacheAsBitmap_ = false;
+  bool interpolated_ = true;
   bool mouseEnabled_ = true;
   bool movedByCode_ = false;
   std::string name_;

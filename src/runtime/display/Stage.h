@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/RateMeter.h"
 
 namespace rt {
 
@@ -32,6 +34,10 @@ class Stage : public DisplayObjectContainer {
   void setFrameRate(double fps);
   [[nodiscard]] StageQuality quality() const { return quality_; }
   void setQuality(StageQuality q) { quality_ = q; }
+  // How often the window shows the stage, which may differ from the frame rate: the window counts
+  // each present here. -1 until a second of presents has been counted (and in headless runs).
+  void countPresent(int32_t nowMs) { presents_.count(nowMs); }
+  [[nodiscard]] int presentsPerSecond() const { return presents_.perSecond(); }
 
   // What is on the stage may ask the program to end (a quit button); the program ends after the
   // frame in which it was asked.
@@ -65,6 +71,7 @@ class Stage : public DisplayObjectContainer {
 
   double frameRate_ = 24;
   StageQuality quality_ = StageQuality::High;
+  RateMeter presents_;
   std::weak_ptr<DisplayObject> focus_;
   Point pointer_{};
   bool pointerDown_ = false;

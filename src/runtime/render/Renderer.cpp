@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/display/Clip.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/PartGraphic.h"
 #include "runtime/display/Shape.h"
@@ -15,6 +16,15 @@ namespace rt {
 
 Renderer::Renderer() {
   TextLayout::InstallMeasurer();
+}
+
+const DrawList& Renderer::flatten(const Stage& stage, double deviceScale,
+                                  const MotionHistory& motion, double t) {
+  motion_ = t >= 0 && t < 1 ? &motion : nullptr;
+  t_ = t;
+  flatten(stage, deviceScale);
+  motion_ = nullptr;
+  return list_;
 }
 
 const DrawList& Renderer::flatten(const Stage& stage, double deviceScale) {
@@ -31,8 +41,8 @@ void Renderer::flatten(const DisplayObject& root, const Matrix& rootToDevice, St
   out.quality = quality;
   out_ = &out;
   quality_ = quality;
-  raster_ = RasterQuality::For(quality);
-  visit(root, rootToDevice, 1.0, nullptr, 0);
+  raster_ = RasterQuality::For(quality, out.deviceScale);
+  visit(root, rootToDevice, 1.0, nullptr, 0, motion_ != nullptr);
   out_ = &list_;
   cache_.endFrame();
 }
@@ -51,15 +61,24 @@ const FilterChain& Renderer::chainFor(const DisplayObject& object, const FilterC
 }
 
 void Renderer::visit(const DisplayObject& object, const Matrix& parentToDevice, double parentAlpha,
-                     const FilterChain* filters, int depth) {
+                     const FilterChain* filters, int depth, bool between) {
   if (!object.visible()) return;
-  const double alpha = parentAlpha * std::min(1.0, object.alpha());
+  between = between && object.interpolated();
+  Matrix local;
+  double ownAlpha = 0;
+  const bool blended = between && motion_->between(object, t_, local, ownAlpha);
+  if (!blended) ownAlpha = object.alpha();
+  const double alpha = parentAlpha * std::min(1.0, ownAlpha);
   if (!(alpha > 0)) return;
-  const Matrix toDevice = object.localMatrix().then(parentToDevice);
+  const Matrix toDevice = (blended ? local : object.localMatrix()).then(parentToDevice);
   const FilterChain* chain = object.filters().empty() ? filters : &chainFor(object, filters, depth);
-  if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
+  if (const auto* container = object.asContainer()) {
+    // What a timeline placed is drawn where it is now when the clip jumped to another frame.
+    if (const Clip* clip = object.asClip(); between && clip && motion_->timelineJumped(*clip)) {
+      between = false;
+    }
     for (const auto& child : container->children()) {
-      if (child) visit(*child, toDevice, alpha, chain, depth + 1);
+      if (child) visit(*child, toDevice, alpha, chain, depth + 1, between);
     }
     return;
   }

@@ -8,6 +8,7 @@
 #include "runtime/render/BitmapCache.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/render/FilterChain.h"
+#include "runtime/render/MotionHistory.h"
 #include "runtime/render/RasterQuality.h"
 #include "runtime/render/Rasterizer.h"
 
@@ -28,6 +29,11 @@ class Renderer {
 
   // Flattens the stage at `deviceScale` device pixels per stage pixel.
   const DrawList& flatten(const Stage& stage, double deviceScale);
+  // The same, between two logic steps: `t` of the way from the step `motion` recorded before the
+  // last one to now (1: as it is now). Objects that do not interpolate, and jumps, are drawn as
+  // they are now.
+  const DrawList& flatten(const Stage& stage, double deviceScale, const MotionHistory& motion,
+                          double t);
   // Flattens any subtree: `root`'s own transform, then `rootToDevice` (its parents are ignored).
   // out's width and height are left as they are.
   void flatten(const DisplayObject& root, const Matrix& rootToDevice, StageQuality quality,
@@ -39,7 +45,7 @@ class Renderer {
 
  private:
   void visit(const DisplayObject& object, const Matrix& parentToDevice, double parentAlpha,
-             const FilterChain* filters, int depth);
+             const FilterChain* filters, int depth, bool between);
   void addLeaf(const DisplayObject& object, const Matrix& toDevice, double alpha,
                const FilterChain& filters);
   const FilterChain& chainFor(const DisplayObject& object, const FilterChain* parent, int depth);
@@ -49,6 +55,8 @@ class Renderer {
   DrawList list_;
   DrawList* out_ = &list_;
   StageQuality quality_ = StageQuality::High;
+  const MotionHistory* motion_ = nullptr;  // set while flattening between steps
+  double t_ = 1;
   RasterQuality raster_;
   FilterChain noFilters_;
   std::deque<FilterChain> chains_;  // one per tree depth, reused; a deque keeps them in place

@@ -23,30 +23,36 @@ struct Page {
   SDL_Texture* texture = nullptr;
   ShelfPacker packer{0, 0};
   int live = 0;
+  int64_t goneArea = 0;  // what bitmaps gone since the last reset took, on an atlas page
   bool dedicated = false;
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as last set on the texture
 };
 
 struct Resident {
   std::weak_ptr<const Bitmap> bitmap;
   int page = 0;
+  int64_t area = 0;              // what it takes on its page
   float texelX = 0, texelY = 0;  // where the bitmap's pixel (0, 0) lies on its texture
   float invSize = 1;             // 1 / the texture's side (atlas pages are square)
   float invHeight = 1;
 };
 
+// A bitmap drawn pixel for pixel onto the device: each of its pixels lands on one device pixel.
+// Sampling it at the nearest texel gives exactly what bilinear filtering would, for less work.
+bool PixelAligned(const Matrix& m) {
+  constexpr double kEps = 1e-6;
+  return std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps && std::abs(m.b) < kEps &&
+         std::abs(m.c) < kEps && std::abs(m.tx - std::round(m.tx)) < kEps &&
+         std::abs(m.ty - std::round(m.ty)) < kEps;
+}
+
 // An opaque bitmap drawn pixel for pixel onto the device: copying it gives what blending would,
 // and spares the software rasteriser reading back what lies beneath. The room behind the table is
 // such a picture, opaque but for the one-pixel soft frame every part has.
 bool CopiesInside(const DrawEntry& entry) {
-  const Matrix& m = entry.matrix;
-  constexpr double kEps = 1e-6;
-  const bool pixelAligned = std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps &&
-                            std::abs(m.b) < kEps && std::abs(m.c) < kEps &&
-                            std::abs(m.tx - std::round(m.tx)) < kEps &&
-                            std::abs(m.ty - std::round(m.ty)) < kEps;
   // Small pictures are not worth the extra quads.
   constexpr int kWorthIt = 256 * 256;
-  return pixelAligned && entry.alpha >= 1 &&
+  return PixelAligned(entry.matrix) && entry.alpha >= 1 &&
          entry.bitmap->width() * entry.bitmap->height() >= kWorthIt &&
          entry.bitmap->isOpaqueInside();
 }
@@ -67,16 +73,19 @@ struct SdlCompositor::State {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<uint32_t> scratch;
-  SDL_Texture* current = nullptr;  // the texture of the queued quads
-  bool currentCopies = false;      // the queued quads are copied, not blended
+  int current = -1;             // the page of the queued quads
+  bool currentCopies = false;   // the queued quads are copied, not blended
+  bool currentNearest = false;  // the queued quads are sampled at the nearest texel
 
-  // Queues the part of the entry's bitmap, for drawing with the texture and mode given.
-  void queue(const DrawEntry& entry, const Resident& r, SDL_Texture* texture, bool copies,
-             const TexelRect& part, float ox, float oy) {
-    if (texture != current || copies != currentCopies) {
+  // Queues the part of the entry's bitmap, for drawing from its page in the mode given.
+  void queue(const DrawEntry& entry, const Resident& r, bool copies, const TexelRect& part,
+             float ox, float oy) {
+    const bool nearest = PixelAligned(entry.matrix);
+    if (r.page != current || copies != currentCopies || nearest != currentNearest) {
       flush();
-      current = texture;
+      current = r.page;
       currentCopies = copies;
+      currentNearest = nearest;
     }
     const Matrix& m = entry.matrix;
     const auto alpha = static_cast<Uint8>(std::lround(std::clamp(entry.alpha, 0.0, 1.0) * 255.0));
@@ -93,19 +102,22 @@ struct SdlCompositor::State {
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
     ++quads;
+    if (nearest) ++nearestQuads;
   }
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
   uint64_t frame = 0;
   uint64_t uploads = 0;
   int drawCalls = 0;
   int quads = 0;
+  int nearestQuads = 0;
 
-  SDL_Texture* makeTexture(int w, int h) {
+  SDL_Texture* makeTexture(Page& page, int w, int h) {
     SDL_Texture* t =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureScaleMode(t, scaleMode);
+    page.scaleMode = scaleMode;
     return t;
   }
 
@@ -131,6 +143,7 @@ struct SdlCompositor::State {
       it = it->second.page == index ? residents.erase(it) : std::next(it);
     }
     pages[static_cast<std::size_t>(index)].live = 0;
+    pages[static_cast<std::size_t>(index)].goneArea = 0;
     pages[static_cast<std::size_t>(index)].packer.reset();
   }
 
@@ -141,10 +154,27 @@ struct SdlCompositor::State {
       if (!p.texture || p.dedicated) continue;
       if (auto spot = p.packer.insert(w, h)) return std::make_pair(static_cast<int>(i), *spot);
     }
+    // Bitmaps come and go (a label's every text is one) and a page is only reset when all its
+    // tenants have gone: a page that is mostly such slack is packed afresh, its live bitmaps
+    // uploaded again as they are drawn, before another page is opened.
+    int slackest = -1;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const Page& p = pages[i];
+      if (!p.texture || p.dedicated || p.goneArea * 2 <= p.packer.usedArea()) continue;
+      if (slackest < 0 || p.goneArea > pages[static_cast<std::size_t>(slackest)].goneArea) {
+        slackest = static_cast<int>(i);
+      }
+    }
+    if (slackest >= 0) {
+      clearPage(slackest);
+      if (auto spot = pages[static_cast<std::size_t>(slackest)].packer.insert(w, h)) {
+        return std::make_pair(slackest, *spot);
+      }
+    }
     if (atlasCount() < kMaxPages) {
       const int slot = freeSlot();
       Page& p = pages[static_cast<std::size_t>(slot)];
-      p.texture = makeTexture(pageSize, pageSize);
+      p.texture = makeTexture(p, pageSize, pageSize);
       if (!p.texture) return std::nullopt;
       p.packer = ShelfPacker(pageSize, pageSize);
       p.dedicated = false;
@@ -194,7 +224,7 @@ struct SdlCompositor::State {
     if (b.width() > kLargestPacked || b.height() > kLargestPacked) {
       const int slot = freeSlot();
       Page& p = pages[static_cast<std::size_t>(slot)];
-      p.texture = makeTexture(b.width(), b.height());
+      p.texture = makeTexture(p, b.width(), b.height());
       if (!p.texture) return nullptr;
       p.dedicated = true;
       p.live = 1;
@@ -209,6 +239,7 @@ struct SdlCompositor::State {
       Page& p = pages[static_cast<std::size_t>(spot->first)];
       uploadPadded(p.texture, b, spot->second.x, spot->second.y);
       ++p.live;
+      r.area = static_cast<int64_t>(b.width() + 2) * (b.height() + 2);
       r.page = spot->first;
       r.texelX = static_cast<float>(spot->second.x + 1);
       r.texelY = static_cast<float>(spot->second.y + 1);
@@ -219,9 +250,17 @@ struct SdlCompositor::State {
 
   // Draws the queued quads.
   void flush() {
-    if (!current || indices.empty()) return;
-    SDL_SetTextureBlendMode(current, currentCopies ? SDL_BLENDMODE_NONE : blend);
-    SDL_RenderGeometry(renderer, current, vertices.data(), static_cast<int>(vertices.size()),
+    if (current < 0 || indices.empty()) return;
+    Page& page = pages[static_cast<std::size_t>(current)];
+    const SDL_ScaleMode mode = currentNearest ? SDL_ScaleModeNearest : scaleMode;
+    if (page.scaleMode != mode) {
+      // SDL sets a texture's filter at once, under the draws it has batched: those go first.
+      SDL_RenderFlush(renderer);
+      SDL_SetTextureScaleMode(page.texture, mode);
+      page.scaleMode = mode;
+    }
+    SDL_SetTextureBlendMode(page.texture, currentCopies ? SDL_BLENDMODE_NONE : blend);
+    SDL_RenderGeometry(renderer, page.texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     ++drawCalls;
     vertices.clear();
@@ -236,8 +275,10 @@ struct SdlCompositor::State {
         continue;
       }
       Page& p = pages[static_cast<std::size_t>(it->second.page)];
+      p.goneArea += it->second.area;
       if (--p.live <= 0) {
         p.live = 0;
+        p.goneArea = 0;
         if (p.dedicated) {
           SDL_DestroyTexture(p.texture);
           p.texture = nullptr;
@@ -250,13 +291,8 @@ struct SdlCompositor::State {
     }
   }
 
-  void setScaleMode(SDL_ScaleMode mode) {
-    if (mode == scaleMode) return;
-    scaleMode = mode;
-    for (const Page& p : pages) {
-      if (p.texture) SDL_SetTextureScaleMode(p.texture, mode);
-    }
-  }
+  // The filter of quads that are not drawn pixel for pixel; flush() sets it on a page when needed.
+  void setScaleMode(SDL_ScaleMode mode) { scaleMode = mode; }
 };
 
 SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : state_(std::make_unique<State>()) {
@@ -280,6 +316,7 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
   State& s = *state_;
   s.drawCalls = 0;
   s.quads = 0;
+  s.nearestQuads = 0;
   s.setScaleMode(list.quality == StageQuality::Low ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 
   const SDL_Rect stageRect{offsetX, offsetY, list.width, list.height};
@@ -291,28 +328,27 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
 
   const float ox = static_cast<float>(offsetX);
   const float oy = static_cast<float>(offsetY);
-  s.current = nullptr;
+  s.current = -1;
   s.vertices.clear();
   s.indices.clear();
   for (const DrawEntry& entry : list.entries) {
     const Resident* r = s.residentFor(entry.bitmap);
     if (!r) continue;
-    SDL_Texture* texture = s.pages[static_cast<std::size_t>(r->page)].texture;
     const float w = static_cast<float>(entry.bitmap->width());
     const float h = static_cast<float>(entry.bitmap->height());
     if (!CopiesInside(entry)) {
-      s.queue(entry, *r, texture, false, {0, 0, w, h}, ox, oy);
+      s.queue(entry, *r, false, {0, 0, w, h}, ox, oy);
       continue;
     }
     // The opaque inside is copied, the soft frame around it blended in four strips.
-    s.queue(entry, *r, texture, true, {1, 1, w - 1, h - 1}, ox, oy);
+    s.queue(entry, *r, true, {1, 1, w - 1, h - 1}, ox, oy);
     for (const TexelRect& strip : {TexelRect{0, 0, w, 1}, TexelRect{0, h - 1, w, h},
                                    TexelRect{0, 1, 1, h - 1}, TexelRect{w - 1, 1, w, h - 1}}) {
-      s.queue(entry, *r, texture, false, strip, ox, oy);
+      s.queue(entry, *r, false, strip, ox, oy);
     }
   }
   s.flush();
-  s.current = nullptr;
+  s.current = -1;
   s.currentCopies = false;
   SDL_RenderSetClipRect(s.renderer, nullptr);
   if (++s.frame % kSweepEvery == 0) s.sweep();
@@ -333,6 +369,10 @@ int SdlCompositor::lastDrawCalls() const {
 
 int SdlCompositor::lastQuadCount() const {
   return state_->quads;
+}
+
+int SdlCompositor::lastNearestQuadCount() const {
+  return state_->nearestQuads;
 }
 
 int SdlCompositor::textureCount() const {

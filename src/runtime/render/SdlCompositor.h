@@ -16,7 +16,9 @@ namespace rt {
 // reclaimed once its bitmap is gone (bitmaps are keyed by serial and watched through weak
 // pointers). Each entry is a textured quad with its full affine and its alpha as vertex colour,
 // blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled linearly or (at low
-// quality) nearest. The picture matches CairoCompositor's.
+// quality) nearest; an entry drawn pixel for pixel is sampled nearest at any quality, which gives
+// the same pixels for less work. Atlas pages whose space is mostly that of bitmaps gone are packed
+// afresh before another page is opened. The picture matches CairoCompositor's.
 class SdlCompositor {
  public:
   static constexpr int kPageSize = 2048;
@@ -43,6 +45,8 @@ class SdlCompositor {
   // Statistics of the last composite, and of the textures held.
   [[nodiscard]] int lastDrawCalls() const;
   [[nodiscard]] int lastQuadCount() const;
+  // Of those, the quads drawn pixel for pixel and so sampled at the nearest texel.
+  [[nodiscard]] int lastNearestQuadCount() const;
   [[nodiscard]] int textureCount() const;
   [[nodiscard]] std::size_t residentCount() const;
   [[nodiscard]] uint64_t uploadCount() const;

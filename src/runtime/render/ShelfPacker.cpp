@@ -30,6 +30,12 @@ std::optional<ShelfPacker::Spot> ShelfPacker::insert(int w, int h) {
   return spot;
 }
 
+int64_t ShelfPacker::usedArea() const {
+  int64_t area = 0;
+  for (const Shelf& s : shelves_) area += static_cast<int64_t>(s.used) * s.height;
+  return area;
+}
+
 void ShelfPacker::reset() {
   shelves_.clear();
   top_ = 0;

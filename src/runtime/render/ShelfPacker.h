@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,9 @@ class ShelfPacker {
   // Where a w x h rectangle goes, or nullopt when the page has no room for it.
   [[nodiscard]] std::optional<Spot> insert(int w, int h);
   void reset();
+  // The area handed out so far: every shelf's height times the width filled on it, so a short
+  // rectangle on a tall shelf counts with the height it took.
+  [[nodiscard]] int64_t usedArea() const;
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }
 

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
+#include <string>
+#include <thread>
 
 #include "runtime/display/Stage.h"
 #include "runtime/render/Bitmap.h"
@@ -22,19 +24,35 @@ constexpr Uint8 kBar[3] = {0x10, 0x0B, 0x08};
 
 // The accelerated GL drivers first: SDL's software renderer cannot blend premultiplied
 // textures and does not filter rotated quads. A driver named in SDL_RENDER_DRIVER goes first.
-SDL_Renderer* MakeRenderer(SDL_Window* window) {
+SDL_Renderer* MakeRenderer(SDL_Window* window, Uint32 vsync) {
   if (const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER); named && *named) {
-    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync)) {
+      return r;
+    }
   }
   for (const char* wanted : {"opengl", "opengles2"}) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
       SDL_RendererInfo info{};
       if (SDL_GetRenderDriverInfo(i, &info) != 0 || SDL_strcmp(info.name, wanted) != 0) continue;
-      if (SDL_Renderer* r = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED)) return r;
+      if (SDL_Renderer* r = SDL_CreateRenderer(window, i, SDL_RENDERER_ACCELERATED | vsync)) {
+        return r;
+      }
     }
   }
-  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return r;
-  return SDL_CreateRenderer(window, -1, 0);
+  if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync)) return r;
+  return SDL_CreateRenderer(window, -1, vsync);
+}
+
+// Mesa's software rasteriser starts a thread per core, which at the stage's sizes mostly spin: one
+// thread for every two stage-sized areas of pixels draws as fast (scale 2: 2 threads gave the same
+// frame rate for two thirds of the CPU). Only when the user has not chosen.
+void CapSoftwareRasterThreads(int width, int height) {
+  if (std::getenv("LP_NUM_THREADS") != nullptr) return;
+  const double pixels = static_cast<double>(width) * height;
+  const auto wanted =
+      static_cast<unsigned>(std::ceil(pixels / (2 * Stage::kWidth * Stage::kHeight)));
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  setenv("LP_NUM_THREADS", std::to_string(std::clamp(wanted, 1u, cores)).c_str(), 0);
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ void Window::SetDesktopIdentity(const std::string& windowClass, const std::strin
   SDL_SetHint(SDL_HINT_APP_NAME, appName.c_str());
 }
 
-Window::Window(const std::string& title, int width, int height, bool fullscreen) {
+Window::Window(const std::string& title, int width, int height, bool fullscreen, bool vsync) {
   if (width < 1 || height < 1) {
     width = static_cast<int>(Stage::kWidth);
     height = static_cast<int>(Stage::kHeight);
@@ -60,6 +78,12 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Before the window: the GL driver starts with it.
+  if (SDL_DisplayMode desktop{}; fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    CapSoftwareRasterThreads(desktop.w, desktop.h);
+  } else {
+    CapSoftwareRasterThreads(width, height);
+  }
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) {
@@ -68,7 +92,7 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
     throw std::runtime_error("cannot open the window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, 160, 120);
-  sdlRenderer_ = MakeRenderer(window_);
+  sdlRenderer_ = MakeRenderer(window_, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   if (!sdlRenderer_) {
     const std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
@@ -76,6 +100,9 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen)
     throw std::runtime_error("cannot draw in the window: " + error);
   }
   fullscreen_ = fullscreen;
+  SDL_RendererInfo info{};
+  vsync_ = vsync && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
+           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   compositor_ = std::make_unique<SdlCompositor>(sdlRenderer_);
   SDL_StartTextInput();
 }
@@ -230,8 +257,20 @@ void Window::setIcon(const Bitmap& icon) {
   SDL_FreeSurface(surface);
 }
 
+int Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 void Window::present(const Stage& stage) {
   draw(stage);
+  SDL_RenderPresent(sdlRenderer_);
+}
+
+void Window::present(const Stage& stage, const MotionHistory& motion, double t) {
+  draw(stage, motion, t);
   SDL_RenderPresent(sdlRenderer_);
 }
 
@@ -241,6 +280,14 @@ bool Window::readPixels(std::vector<uint32_t>& out, int& width, int& height) con
 }
 
 void Window::draw(const Stage& stage) {
+  drawList(stage, nullptr, 1);
+}
+
+void Window::draw(const Stage& stage, const MotionHistory& motion, double t) {
+  drawList(stage, &motion, t);
+}
+
+void Window::drawList(const Stage& stage, const MotionHistory* motion, double t) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   if (w <= 0 || h <= 0) return;  // minimised
@@ -250,7 +297,8 @@ void Window::draw(const Stage& stage) {
     lastScaleQuality_ = scaleQuality;
   }
   const Viewport v = viewport();
-  const DrawList& list = renderer_.flatten(stage, v.scale);
+  const DrawList& list =
+      motion ? renderer_.flatten(stage, v.scale, *motion, t) : renderer_.flatten(stage, v.scale);
   // Clearing to the stage's colour is far cheaper than filling it; the bars are filled after.
   constexpr uint32_t bg = CairoCompositor::kBackground;
   SDL_SetRenderDrawColor(sdlRenderer_, (bg >> 16) & 0xFF, (bg >> 8) & 0xFF, bg & 0xFF, 255);

@@ -17,6 +17,7 @@ struct SDL_Renderer;
 namespace rt {
 
 class Bitmap;
+class MotionHistory;
 class SdlCompositor;
 class Stage;
 
@@ -44,8 +45,8 @@ class Window {
   static void SetDesktopIdentity(const std::string& windowClass, const std::string& appName);
 
   // Throws std::runtime_error when SDL can make no window or renderer. Sizes below 1 mean the
-  // stage's own size.
-  Window(const std::string& title, int width, int height, bool fullscreen);
+  // stage's own size. With `vsync`, presents wait for the display's refresh.
+  Window(const std::string& title, int width, int height, bool fullscreen, bool vsync = false);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -58,9 +59,16 @@ class Window {
   void pollEvents(const std::function<void(const InputEvent&)>& sink);
   // Draws the stage and shows it.
   void present(const Stage& stage);
+  // Draws the stage `t` of the way from the logic step before the last one to now, and shows it.
+  void present(const Stage& stage, const MotionHistory& motion, double t);
+  // Whether presents wait for the display (vsync was asked for and the renderer does it).
+  [[nodiscard]] bool vsync() const { return vsync_; }
+  // The display's refresh rate in Hz, or 0 when SDL does not know it.
+  [[nodiscard]] int refreshRate() const;
   // Draws the stage without showing it, and reads the drawn frame back (the window's whole
   // pixel area, 0xAARRGGBB), for tests and captures.
   void draw(const Stage& stage);
+  void draw(const Stage& stage, const MotionHistory& motion, double t);
   bool readPixels(std::vector<uint32_t>& out, int& width, int& height) const;
   void toggleFullscreen();
   // The icon the desktop shows for this window (a premultiplied bitmap, as the rasteriser makes).
@@ -84,6 +92,7 @@ class Window {
   [[nodiscard]] const SdlCompositor& compositor() const { return *compositor_; }
 
  private:
+  void drawList(const Stage& stage, const MotionHistory* motion, double t);
   void emitPointer(const std::function<void(const InputEvent&)>& sink, InputEvent::Kind kind,
                    int windowX, int windowY);
   void holdPointer(bool held);
@@ -95,6 +104,7 @@ class Window {
 
   bool fullscreen_ = false;
   bool pointerHeld_ = false;
+  bool vsync_ = false;
   bool handlesFullscreenKeys_ = true;
   std::pair<int, int> windowedSize_;
   Point lastPointer_{-1e9, -1e9};

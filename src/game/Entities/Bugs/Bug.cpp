@@ -204,6 +204,8 @@ void Bug::onTick() {
 
 void Bug::SetState(const std::string& state) {
   bugState = state;
+  // A bug in the hand is drawn with the hand, where the last step put it (see NinjaArm).
+  setInterpolated(!(state == STATE_CAPTURED && !isBoss));
   if (currentAnimation && currentAnimation->parent() == this) {
     // Leaving the display rewinds the clip and silences its buzz.
     removeChild(currentAnimation.get());

@@ -23,6 +23,8 @@ NinjaArm::NinjaArm(std::shared_ptr<const rt::Timeline> timeline)
       handPlaceholder(std::make_shared<rt::DisplayObjectContainer>()) {
   handPlaceholder->setName("handplaceholder");
   addChild(handPlaceholder);
+  // The arm follows the pointer: drawn where the last step put it, never trailing behind.
+  setInterpolated(false);
 }
 
 NinjaArm::~NinjaArm() = default;

@@ -1,0 +1,112 @@
+// The game's windowed run on SDL's offscreen driver, and what interpolation may not change.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ScenarioSupport.h"
+#include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
+
+namespace scenario {
+namespace {
+
+const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
+
+// Points the user's settings file at one of the test's own for as long as it lives.
+class UserSettings {
+ public:
+  UserSettings(const DataDir& dir, const std::string& json) {
+    if (const char* was = std::getenv("XDG_CONFIG_HOME")) previous_ = was;
+    const fs::path config = dir.path / "config";
+    fs::create_directories(config / "vandrelle");
+    std::ofstream(config / "vandrelle" / "settings.json") << json;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  ~UserSettings() {
+    if (previous_) {
+      setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  UserSettings(const UserSettings&) = delete;
+  UserSettings& operator=(const UserSettings&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// The state dump every 100 frames of day 1 played by its script.
+std::vector<nlohmann::json> DayOneDumps(const std::string& settings, std::size_t* recorded) {
+  DataDir dir;
+  UserSettings user(dir, settings);
+  app::Options options = GameOptions(dir);
+  std::ifstream in(kDayOneWinScript);
+  std::string error;
+  auto script = app::InputScript::Parse(in, error);
+  EXPECT_TRUE(script) << error;
+  app::Program program(options);
+  program.setInputScript(*script);
+  program.start();
+  std::vector<nlohmann::json> dumps;
+  for (int i = 0; i < 8; ++i) {
+    program.step(100);
+    nlohmann::json dump = program.stateDump();
+    dump.erase("saved");  // the data dir differs
+    dumps.push_back(std::move(dump));
+  }
+  *recorded = program.motion().size();
+  return dumps;
+}
+
+TEST(WindowedRunTest, AHeadlessRunIsTheSameFrameForFrameWithAndWithoutInterpolation) {
+  std::size_t recordedOn = 0;
+  std::size_t recordedOff = 0;
+  const auto on = DayOneDumps(R"({"interpolation": true})", &recordedOn);
+  const auto off = DayOneDumps(R"({"interpolation": false})", &recordedOff);
+  // With it on, every step was recorded for the window to draw between; off, nothing was.
+  EXPECT_GT(recordedOn, 100u);
+  EXPECT_EQ(recordedOff, 0u);
+  ASSERT_EQ(on.size(), off.size());
+  for (std::size_t i = 0; i < on.size(); ++i) {
+    EXPECT_EQ(on[i], off[i]) << "frame " << (i + 1) * 100;
+  }
+  // The script was played: the day went on its table.
+  EXPECT_EQ(on.back()["screens"].back(), "levelplayscreen");
+}
+
+TEST(WindowedRunTest, ASlowRendererLosesPresentsNeverSteps) {
+  DataDir dir;
+  UserSettings user(dir, "{}");
+  app::Options options = GameOptions(dir);
+  options.headless = false;
+  options.mute = true;
+  app::Program program(options);
+  // Loaded before the window opens, so the run times the game rather than the loading.
+  rt::Runtime::current().assets().loadAll();
+  program.start();
+  // Every present takes 60 ms more: with one present a step the game would run at 16 steps a
+  // second.
+  program.setExtraPresentTime(60);
+  program.setFrameLimit(40);
+  ASSERT_EQ(program.runWindowed(), 0);
+  const auto& counts = program.windowedCounts();
+  const double seconds = counts.elapsedMs / 1000;
+  EXPECT_EQ(program.frame(), 40u);
+  // Steps kept the clock's pace; only a stall (the first present uploads every texture) may have
+  // cost a few, and never more than a quarter second's worth were run in one go.
+  const auto kept = static_cast<double>(counts.steps + counts.droppedSteps);
+  EXPECT_NEAR(kept / seconds, 24, 1.5) << counts.steps << " steps in " << seconds << " s";
+  EXPECT_LE(counts.droppedSteps, 8u);
+  // One present a step could not have gone above 1000 / 60 steps a second.
+  EXPECT_GT(counts.steps / seconds, 18.5);
+  EXPECT_LT(counts.presents / seconds, 17) << counts.presents << " presents";
+  EXPECT_LT(counts.presents, counts.steps);
+}
+
+}  // namespace
+}  // namespace scenario
