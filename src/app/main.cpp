@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
@@ -20,6 +21,13 @@ int main(int argc, char** argv) {
   try {
     app::Program program(options);
     exitCode = program.run();
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // Everything that must reach the disk has: saves are flushed as they are made, logs line by
+    // line, the window's size as it closes. Freeing the rest piece by piece only delays the exit.
+    std::cout.flush();
+    std::cerr.flush();
+    std::_Exit(exitCode);
+#endif
   } catch (const std::exception& e) {
     std::cerr << "vandrelle: " << e.what() << '\n';
   }

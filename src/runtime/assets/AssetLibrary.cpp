@@ -3,9 +3,9 @@
 // Loading runs as a list of tasks, each a step of loadSome: load one art file, build the entries
 // of one clip or screen manifest, link the entries (sub-clips that exist, no clip inside itself)
 // and publish them, register the recipes of one sound file, collect one rendered sound. The
-// sounds are rendered on worker threads from the first sound step on, in the order the steps
-// collect them; each depends on its recipe alone, so the samples are those of a render on one
-// thread.
+// sounds are rendered on worker threads as soon as beginLoading has read their recipes, before it
+// reads the manifests, so that they render while the rest loads; each depends on its recipe
+// alone, so the samples are those of a render on one thread.
 // beginLoading reads and parses every manifest first, so that the art to load and the length of
 // every sound, and so the total of the progress, are known before the first step.
 
@@ -158,6 +158,7 @@ struct AssetLibrary::Impl {
   void link();
   void registerSounds(std::size_t index);
   void startRenderingSounds();
+  void decideRenderedSounds();
   bool renderSound(const Task& task);
   std::shared_ptr<const VectorArt> findArt(const PartRef& ref, std::string& error);
   bool claimName(const std::string& name, const std::string& file);
@@ -214,25 +215,9 @@ void AssetLibrary::Impl::begin() {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) problem(dir.string(), "", "there is no assets folder here");
 
-  std::set<std::string> named;
-  for (const char* folder : {"clips", "screens"}) {
-    for (const fs::path& path : JsonFiles(dir / folder)) {
-      Manifest m;
-      readManifest(path, m);
-      for (std::string& file : ClipManifest::ArtFiles(m.doc)) named.insert(std::move(file));
-      tasks.push_back({TaskKind::Entries, manifests.size(), FileUnits(path)});
-      manifests.push_back(std::move(m));
-    }
-  }
-  artFiles.assign(named.begin(), named.end());
-  std::vector<Task> artTasks;
-  for (std::size_t i = 0; i < artFiles.size(); ++i) {
-    artTasks.push_back({TaskKind::Art, i, FileUnits(dir / "art" / artFiles[i])});
-  }
-  // Art first: building an entry looks its parts up.
-  tasks.insert(tasks.begin(), artTasks.begin(), artTasks.end());
-  tasks.push_back({TaskKind::Link, 0, 1});
-
+  // The sounds first: rendering them takes longest, and it runs on other threads while this one
+  // reads the manifests and the art.
+  std::vector<Task> soundFileTasks;
   std::vector<Task> soundTasks;
   for (const fs::path& path : JsonFiles(dir / "sounds")) {
     Manifest m;
@@ -253,8 +238,29 @@ void AssetLibrary::Impl::begin() {
         pendingSounds.push_back({m.name, std::move(*recipe)});
       }
     }
-    tasks.push_back({TaskKind::SoundFile, fileIndex, FileUnits(path)});
+    soundFileTasks.push_back({TaskKind::SoundFile, fileIndex, FileUnits(path)});
   }
+  startRenderingSounds();
+
+  std::set<std::string> named;
+  for (const char* folder : {"clips", "screens"}) {
+    for (const fs::path& path : JsonFiles(dir / folder)) {
+      Manifest m;
+      readManifest(path, m);
+      for (std::string& file : ClipManifest::ArtFiles(m.doc)) named.insert(std::move(file));
+      tasks.push_back({TaskKind::Entries, manifests.size(), FileUnits(path)});
+      manifests.push_back(std::move(m));
+    }
+  }
+  artFiles.assign(named.begin(), named.end());
+  std::vector<Task> artTasks;
+  for (std::size_t i = 0; i < artFiles.size(); ++i) {
+    artTasks.push_back({TaskKind::Art, i, FileUnits(dir / "art" / artFiles[i])});
+  }
+  // Art first: building an entry looks its parts up.
+  tasks.insert(tasks.begin(), artTasks.begin(), artTasks.end());
+  tasks.push_back({TaskKind::Link, 0, 1});
+  tasks.insert(tasks.end(), soundFileTasks.begin(), soundFileTasks.end());
   tasks.insert(tasks.end(), soundTasks.begin(), soundTasks.end());
   for (const Task& t : tasks) bytesTotal += t.units;
 }
@@ -437,23 +443,31 @@ void AssetLibrary::Impl::registerSounds(std::size_t index) {
 }
 
 void AssetLibrary::Impl::startRenderingSounds() {
-  // Every sound file is registered by now: a recipe whose name another asset took, or that a
-  // recipe before it already has, is not rendered.
+  // Of recipes of one name, the first is the one that can be registered; whether another asset
+  // took the name is known only later, when the sound's file is registered.
   std::vector<const SoundRecipe*> recipes;
-  std::set<std::string> taken;
+  std::set<std::string> seen;
   for (const PendingSound& pendingSound : pendingSounds) {
-    const std::string& name = pendingSound.recipe.name;
-    auto owner = owners.find(name);
-    const bool renders = owner != owners.end() && owner->second == pendingSound.file &&
-                         !sounds.contains(name) && taken.insert(name).second;
-    recipes.push_back(renders ? &pendingSound.recipe : nullptr);
-    soundRendered.push_back(renders);
+    recipes.push_back(seen.insert(pendingSound.recipe.name).second ? &pendingSound.recipe
+                                                                    : nullptr);
   }
   soundRenders = std::make_unique<SoundRenderPool>(std::move(recipes));
 }
 
+void AssetLibrary::Impl::decideRenderedSounds() {
+  // Every sound file is registered by now: a recipe whose name another asset took, or that a
+  // recipe before it already has, is not kept.
+  std::set<std::string> taken;
+  for (const PendingSound& pendingSound : pendingSounds) {
+    const std::string& name = pendingSound.recipe.name;
+    auto owner = owners.find(name);
+    soundRendered.push_back(owner != owners.end() && owner->second == pendingSound.file &&
+                            !sounds.contains(name) && taken.insert(name).second);
+  }
+}
+
 bool AssetLibrary::Impl::renderSound(const Task& task) {
-  if (!soundRenders) startRenderingSounds();
+  if (soundRendered.empty()) decideRenderedSounds();
   std::optional<SoundClip> clip = soundRenders->take(task.index, kSoundWait);
   if (!clip) return false;  // still rendering: the next step looks again
   if (soundRendered[task.index]) {
