@@ -1,14 +1,15 @@
 #include "runtime/render/Window.h"
 
 #include <SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/display/Stage.h"
 #include "runtime/render/Bitmap.h"
@@ -51,7 +52,12 @@ void CapSoftwareRasterThreads(int width, int height) {
   const double pixels = static_cast<double>(width) * height;
   const auto wanted =
       static_cast<unsigned>(std::ceil(pixels / (2 * Stage::kWidth * Stage::kHeight)));
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  // The cores this process may run on (taskset narrows them), not all the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
+                                    : std::max(1u, std::thread::hardware_concurrency());
   setenv("LP_NUM_THREADS", std::to_string(std::clamp(wanted, 1u, cores)).c_str(), 0);
 }
 
