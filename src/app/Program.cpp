@@ -360,6 +360,7 @@ WindowedLoop::Hooks Program::windowedHooks(WindowedRun& window) {
     }
     // Presents are counted on the real clock: game time is frame time.
     stage_->countPresent(static_cast<int32_t>(now()));
+    if (presentObserver_) presentObserver_(t);
   };
   return hooks;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ class Program {
   // Makes every present of the window take this much longer: a slow renderer, for benchmarks
   // and tests of the windowed loop.
   void setExtraPresentTime(double ms) { extraPresentMs_ = ms; }
+  // Called after every present of the window with how far between the last two steps it drew
+  // (benchmarks measure what was shown when).
+  void setPresentObserver(std::function<void(double t)> observer) {
+    presentObserver_ = std::move(observer);
+  }
 
   // Loads the assets and starts the game (run() does it; tests may call it and then step).
   void start();
@@ -132,6 +138,7 @@ class Program {
   bool quit_ = false;
   bool interpolate_ = true;  // the window draws between steps
   double extraPresentMs_ = 0;
+  std::function<void(double t)> presentObserver_;
 };
 
 }  // namespace app

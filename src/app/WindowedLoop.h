@@ -9,10 +9,11 @@ namespace app {
 
 // The pacing of a windowed run: logic steps of fixed length on the real clock, presents as often
 // as the display takes them. Each turn polls the input, runs the steps that are due (several after
-// a slow present, at most a quarter second of them after a stall), and presents: between two
-// steps when interpolating, so motion is drawn at the display's rate; only after a step when not,
-// sleeping until the next one. Without a display that waits for its refresh (no vsync, or a
-// driver that ignores it) presents are held to `presentHz` unless `unpaced`.
+// a slow present, at most a quarter second of them after a stall), and presents: at once after a
+// step (what follows the pointer is shown as soon as it moved), and when interpolating also
+// between steps, so motion is drawn at the display's rate; when not, it sleeps until the next
+// step. Where presenting does not wait for the display's refresh (a driver may ignore vsync)
+// presents between steps are held to `presentHz`; 0 leaves them unpaced.
 //
 // The loop knows nothing of the game: its hooks poll, step and present, and the clock and sleep
 // are given, so that a test can run it on a virtual clock.

@@ -22,6 +22,7 @@ struct LoopRun {
   double now = 0;
   std::vector<double> fractions;
   std::vector<double> stepTimes;
+  std::vector<double> presentTimes;
   WindowedLoop::Counts counts;
 
   LoopRun& go() {
@@ -39,6 +40,7 @@ struct LoopRun {
     };
     hooks.present = [this](double t) {
       fractions.push_back(t);
+      presentTimes.push_back(now);
       now += presentMs;
       if (stallAtMs >= 0 && now >= stallAtMs) {
         now += stallMs;
@@ -61,9 +63,10 @@ TEST(WindowedLoopTest, LogicKeepsItsPaceWhilePresentsFollowWhatTheRendererManage
     double presentMs;
     double presents;  // a second, expected
   };
-  // A fast renderer is held to the display's rate; a slow one loses presents, never steps.
+  // A fast renderer is held to the display's rate (60 Hz: a present after each step and two
+  // between); a slow one loses presents, never steps.
   for (const Case c :
-       {Case{5, 60}, Case{30, 1000.0 / 31}, Case{60, 1000.0 / 62}, Case{100, 1000.0 / 103}}) {
+       {Case{5, 72}, Case{30, 1000.0 / 31}, Case{60, 1000.0 / 62}, Case{100, 1000.0 / 103}}) {
     LoopRun run;
     run.presentMs = c.presentMs;
     run.go();
@@ -77,15 +80,26 @@ TEST(WindowedLoopTest, LogicKeepsItsPaceWhilePresentsFollowWhatTheRendererManage
   }
 }
 
-TEST(WindowedLoopTest, StepsEvenlyOnTheRealClock) {
+TEST(WindowedLoopTest, StepsOnTimeAndShowsEachStepAtOnce) {
   LoopRun run;
   run.presentMs = 7;
   run.go();
-  // Each step is run within one present of when it is due.
+  // Each step runs when it is due, unless a present is under way, and the present that follows
+  // it comes at once (a new step is never held for a present slot).
+  ASSERT_EQ(run.presentTimes.size(), run.counts.presents);
+  std::size_t nextPresent = 0;
   for (std::size_t i = 1; i < run.stepTimes.size(); ++i) {
     const double due = static_cast<double>(i) * 1000.0 / 24;
     ASSERT_GE(run.stepTimes[i], due - 1e-6) << "step " << i;
-    ASSERT_LE(run.stepTimes[i], due + 1000.0 / 60 + 8) << "step " << i;
+    ASSERT_LE(run.stepTimes[i], due + run.presentMs + 1e-6) << "step " << i;
+    while (nextPresent < run.presentTimes.size() &&
+           run.presentTimes[nextPresent] < run.stepTimes[i]) {
+      ++nextPresent;
+    }
+    if (i + 1 == run.stepTimes.size()) break;  // the last step ends the run
+    ASSERT_LT(nextPresent, run.presentTimes.size());
+    EXPECT_NEAR(run.presentTimes[nextPresent], run.stepTimes[i] + run.stepCostMs, 1e-6)
+        << "step " << i;
   }
 }
 
