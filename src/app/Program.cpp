@@ -22,6 +22,8 @@
 #include "game/Utils/SoundManager.h"
 #include "game/orvel/v1_0/client/OrvelClient.h"
 #include "services/LocalServices.h"
+#include "services/LocalLeaderboard.h"
+#include "services/orvel/OnlineScoreBoard.h"
 #include "services/orvel/OrvelHttpLoader.h"
 #include "runtime/platform/RecordingAudioOutput.h"
 #include "runtime/platform/SdlMixerAudioOutput.h"
@@ -86,6 +88,11 @@ Program::Program(Options options) : options_(std::move(options)) {
   orvelOptions.allowPlainHttp = settings_.getBool("orvelAllowPlainHttp");
   orvelLoader_ = std::make_unique<services::OrvelHttpLoader>(orvelOptions);
   game::GameServices::Current().orvelLoader = orvelLoader_.get();
+  // A score server of proven scores, when the address setting names one: the leaderboard then
+  // shows its top ten beside the local one. Without it nothing goes on the network.
+  onlineBoard_ = services::OnlineScoreBoard::ForSetting(
+      settings_.getString("orvelServiceAddress"), settings_.getString("orvelGameId"), orvelOptions);
+  localServices_->leaderboard().setOnlineBoard(onlineBoard_.get());
 }
 
 Program::~Program() {
@@ -98,6 +105,8 @@ Program::~Program() {
   // The sound registry outlives runs; its channels belong to this run's output.
   game::SoundManager::ForgetAllSounds();
   game::OrvelClient::Reset();
+  localServices_->leaderboard().setOnlineBoard(nullptr);
+  onlineBoard_.reset();
   game::GameServices::Current().orvelLoader = nullptr;
   orvelLoader_.reset();
   localServices_.reset();
@@ -203,6 +212,7 @@ void Program::step(uint64_t frames) {
 
 void Program::runFrame() {
   game::OrvelClient::DeliverResults();
+  if (onlineBoard_) onlineBoard_->deliver();
   loop_->runFrame();
   // A quit button on the stage ends the run as the window's close button does.
   if (stage_->quitRequested()) quit_ = true;

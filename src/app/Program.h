@@ -32,6 +32,7 @@
 
 namespace services {
 class LocalServices;
+class OnlineScoreBoard;
 class OrvelHttpLoader;
 }  // namespace services
 
@@ -90,6 +91,8 @@ class Program {
   [[nodiscard]] rt::Random& random() { return random_; }
   // The proof of the campaign being played; null when the run keeps none.
   [[nodiscard]] const ProofRecorder* proofRecorder() const { return proofRecorder_.get(); }
+  // The score server's board; null when no server is set.
+  [[nodiscard]] const services::OnlineScoreBoard* onlineBoard() const { return onlineBoard_.get(); }
   // Runs one frame as it is, without moving the clock, with what the network brought since the
   // last one handed over first.
   void runFrame();
@@ -127,6 +130,7 @@ class Program {
   std::unique_ptr<rt::Runtime> runtime_;
   std::unique_ptr<services::LocalServices> localServices_;
   std::unique_ptr<services::OrvelHttpLoader> orvelLoader_;
+  std::unique_ptr<services::OnlineScoreBoard> onlineBoard_;
   std::unique_ptr<ProofRecorder> proofRecorder_;
   std::unique_ptr<GameRoot> game_;
   std::optional<InputScript> script_;

@@ -1,5 +1,8 @@
 #include "services/LeaderboardOverlay.h"
 
+#include "game/Services/GameServices.h"
+#include "game/Services/ProofKeeper.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -31,8 +34,15 @@ constexpr uint32_t kGreen = 0x6F9A3C;
 constexpr uint32_t kKey = 0xF3DDB0;
 constexpr uint32_t kCream = 0xFFF4DA;
 
+// The panel: the local board alone, or the local and the online board side by side.
 constexpr double kPanelX = 70;
 constexpr double kPanelWidth = 500;
+constexpr double kWidePanelX = 8;
+constexpr double kWidePanelWidth = 624;
+constexpr double kLocalColumnWidth = 296;
+constexpr uint32_t kPending = 0xD9902A;
+// While an own online score waits for its verdict, the board asks again this often (frames).
+constexpr int kOnlineRefreshFrames = 48;
 constexpr double kRowHeight = 20;
 constexpr int kRowCount = SqliteLeaderboard::kTopCount;
 
@@ -102,11 +112,14 @@ std::shared_ptr<rt::DisplayObjectContainer> MakeButtonLook(const std::string& ca
 
 LeaderboardOverlay::LeaderboardOverlay(std::shared_ptr<SqliteLeaderboard> board,
                                        std::string boardId, std::optional<uint32_t> offeredScore,
-                                       std::function<void()> onClose)
+                                       std::function<void()> onClose, OnlineScoreBoard* online)
     : board_(std::move(board)),
       boardId_(std::move(boardId)),
       offeredScore_(offeredScore),
-      onClose_(std::move(onClose)) {
+      onClose_(std::move(onClose)),
+      online_(online),
+      panelX_(online != nullptr ? kWidePanelX : kPanelX),
+      panelWidth_(online != nullptr ? kWidePanelWidth : kPanelWidth) {
   setName("leaderboard");
   if (offeredScore_) name_ = LastUsedName();
   if (board_) entries_ = board_->top(boardId_);
@@ -163,28 +176,28 @@ void LeaderboardOverlay::build() {
   rt::Graphics& g = frame->graphics();
   // Drop shadow, wooden frame, paper sheet.
   g.beginFill(0x000000, 0.35);
-  g.drawRoundRect(kPanelX + 6, top + 8, kPanelWidth, panelHeight, 28, 28);
+  g.drawRoundRect(panelX_ + 6, top + 8, panelWidth_, panelHeight, 28, 28);
   g.endFill();
-  DrawPlate(g, kPanelX, top, kPanelWidth, panelHeight - 5, 28, kWood, 5);
+  DrawPlate(g, panelX_, top, panelWidth_, panelHeight - 5, 28, kWood, 5);
   g.lineStyle(kOutlineWidth, kOutline);
   g.beginFill(kPaper);
-  g.drawRoundRect(kPanelX + 12, top + 50, kPanelWidth - 24, panelHeight - 67, 14, 14);
+  g.drawRoundRect(panelX_ + 12, top + 50, panelWidth_ - 24, panelHeight - 67, 14, 14);
   g.endFill();
   // Wood grain: a few long strokes of the darker tone on the frame's top.
   g.lineStyle(1.5, kWoodDark, 0.8);
   for (double gy : {top + 12.0, top + 22.0, top + 34.0}) {
-    g.moveTo(kPanelX + 26, gy);
-    g.curveTo(kPanelX + kPanelWidth / 2, gy + 4, kPanelX + kPanelWidth - 26, gy - 1);
+    g.moveTo(panelX_ + 26, gy);
+    g.curveTo(panelX_ + panelWidth_ / 2, gy + 4, panelX_ + panelWidth_ - 26, gy - 1);
   }
   g.lineStyleNone();
   panel_->addChild(frame);
 
   // Title on a red plate across the frame.
   auto plate = std::make_shared<rt::Shape>();
-  DrawPlate(plate->graphics(), kPanelX + 130, top + 6, kPanelWidth - 260, 40, 16, kTitleRed, 4);
+  DrawPlate(plate->graphics(), panelX_ + 130, top + 6, panelWidth_ - 260, 40, 16, kTitleRed, 4);
   panel_->addChild(plate);
   auto title = MakeLabel("High Scores", "display", 26, kCream, true, rt::TextLabel::Align::Center,
-                         kPanelX + 130, top + 9, kPanelWidth - 260, 36);
+                         panelX_ + 130, top + 9, panelWidth_ - 260, 36);
   rt::TextLabel::Style titleStyle = title->style();
   titleStyle.outline = kOutline;
   title->setStyle(titleStyle);
@@ -195,12 +208,12 @@ void LeaderboardOverlay::build() {
 
   const double buttonY = top + panelHeight - 50;
   if (withEntry) {
-    entryButtons_.push_back(addButton("submitbutton", "Submit", kPanelX + 110, buttonY, 130, 38,
+    entryButtons_.push_back(addButton("submitbutton", "Submit", panelX_ + 110, buttonY, 130, 38,
                                       kGreen, 20, [this] { submit(); }));
-    addButton("closebutton", "Close", kPanelX + kPanelWidth - 240, buttonY, 130, 38, kTitleRed, 20,
+    addButton("closebutton", "Close", panelX_ + panelWidth_ - 240, buttonY, 130, 38, kTitleRed, 20,
               [this] { close(); });
   } else {
-    addButton("closebutton", "Close", kPanelX + (kPanelWidth - 130) / 2, buttonY, 130, 38,
+    addButton("closebutton", "Close", panelX_ + (panelWidth_ - 130) / 2, buttonY, 130, 38,
               kTitleRed, 20, [this] { close(); });
   }
   refreshRows();
@@ -208,15 +221,25 @@ void LeaderboardOverlay::build() {
 }
 
 void LeaderboardOverlay::buildRows(double top) {
-  const double left = kPanelX + 28;
-  const double width = kPanelWidth - 56;
+  const double left = panelX_ + 28;
+  const double width = online_ != nullptr ? kLocalColumnWidth : panelWidth_ - 56;
+  // Beside the online board the columns close up.
+  const double rankW = online_ != nullptr ? 30 : 40;
+  const double nameX = online_ != nullptr ? 34 : 52;
+  const double nameW = online_ != nullptr ? 160 : 240;
+  const double scoreW = online_ != nullptr ? 96 : 140;
+  const double scoreX = width - scoreW - 10;
   constexpr uint32_t kHeader = kInkSoft;
   panel_->addChild(
-      MakeLabel("#", "plain", 12, kHeader, true, rt::TextLabel::Align::Center, left, top, 40, 16));
-  panel_->addChild(MakeLabel("Name", "plain", 12, kHeader, true, rt::TextLabel::Align::Left,
-                             left + 52, top, 220, 16));
+      MakeLabel(online_ != nullptr ? "#  Here" : "#", "plain", 12, kHeader, true,
+                online_ != nullptr ? rt::TextLabel::Align::Left : rt::TextLabel::Align::Center,
+                left, top, online_ != nullptr ? 120 : 40, 16));
+  if (online_ == nullptr) {
+    panel_->addChild(MakeLabel("Name", "plain", 12, kHeader, true, rt::TextLabel::Align::Left,
+                               left + nameX, top, 220, 16));
+  }
   panel_->addChild(MakeLabel("Score", "plain", 12, kHeader, true, rt::TextLabel::Align::Right,
-                             left + width - 150, top, 140, 16));
+                             left + scoreX, top, scoreW, 16));
   auto rule = std::make_shared<rt::Shape>();
   rule->graphics().lineStyle(1.5, kInkFaint);
   rule->graphics().moveTo(left, top + 18);
@@ -230,23 +253,100 @@ void LeaderboardOverlay::buildRows(double top) {
     row.stripe->setPosition(left, y);
     panel_->addChild(row.stripe);
     row.rank = MakeLabel(std::to_string(i + 1), "display", 14, kInk, true,
-                         rt::TextLabel::Align::Center, left, y + 1, 40, 18);
-    row.name = MakeLabel("", "plain", 14, kInk, false, rt::TextLabel::Align::Left, left + 52, y + 1,
-                         240, 18);
-    row.score = MakeLabel("", "plain", 14, kInk, true, rt::TextLabel::Align::Right,
-                          left + width - 150, y + 1, 140, 18);
+                         rt::TextLabel::Align::Center, left, y + 1, rankW, 18);
+    row.name = MakeLabel("", "plain", 14, kInk, false, rt::TextLabel::Align::Left, left + nameX,
+                         y + 1, nameW, 18);
+    row.score = MakeLabel("", "plain", 14, kInk, true, rt::TextLabel::Align::Right, left + scoreX,
+                          y + 1, scoreW, 18);
     panel_->addChild(row.rank);
     panel_->addChild(row.name);
     panel_->addChild(row.score);
     rows_.push_back(std::move(row));
   }
+  if (online_ != nullptr) {
+    const double onlineLeft = left + kLocalColumnWidth + 16;
+    buildOnlineRows(onlineLeft, top, panelX_ + panelWidth_ - 28 - onlineLeft);
+  }
+}
+
+void LeaderboardOverlay::buildOnlineRows(double left, double top, double width) {
+  onlineWidth_ = width;
+  panel_->addChild(MakeLabel("Online", "plain", 12, kInkSoft, true, rt::TextLabel::Align::Left,
+                             left, top, 120, 16));
+  panel_->addChild(MakeLabel("Score", "plain", 12, kInkSoft, true, rt::TextLabel::Align::Right,
+                             left + width - 150, top, 80, 16));
+  auto divider = std::make_shared<rt::Shape>();
+  divider->graphics().lineStyle(1.5, kInkFaint);
+  divider->graphics().moveTo(left - 8, top);
+  divider->graphics().lineTo(left - 8, top + 22 + kRowCount * kRowHeight);
+  panel_->addChild(divider);
+  for (int i = 0; i < kRowCount; ++i) {
+    const double y = top + 22 + i * kRowHeight;
+    OnlineRow row;
+    row.stripe = std::make_shared<rt::Shape>();
+    row.stripe->setPosition(left, y);
+    panel_->addChild(row.stripe);
+    row.name = MakeLabel("", "plain", 13, kInk, false, rt::TextLabel::Align::Left, left + 4, y + 1,
+                         width - 160, 18);
+    row.score = MakeLabel("", "plain", 13, kInk, true, rt::TextLabel::Align::Right,
+                          left + width - 150, y + 1, 80, 18);
+    row.state = MakeLabel("", "plain", 10, kInkSoft, true, rt::TextLabel::Align::Right,
+                          left + width - 66, y + 3, 62, 14);
+    panel_->addChild(row.name);
+    panel_->addChild(row.score);
+    panel_->addChild(row.state);
+    onlineRows_.push_back(std::move(row));
+  }
+}
+
+void LeaderboardOverlay::refreshOnlineRows() {
+  if (online_ == nullptr) return;
+  onlineRevision_ = online_->revision();
+  onlineEntries_ = online_->entries();
+  if (onlineEntries_.size() > static_cast<std::size_t>(kRowCount)) {
+    onlineEntries_.resize(static_cast<std::size_t>(kRowCount));
+  }
+  for (int i = 0; i < kRowCount; ++i) {
+    OnlineRow& row = onlineRows_[static_cast<std::size_t>(i)];
+    const bool filled = static_cast<std::size_t>(i) < onlineEntries_.size();
+    const OnlineScoreBoard::Entry* entry =
+        filled ? &onlineEntries_[static_cast<std::size_t>(i)] : nullptr;
+    rt::Graphics& g = row.stripe->graphics();
+    g.clear();
+    if ((entry != nullptr && entry->own) || i % 2 == 0) {
+      g.beginFill(entry != nullptr && entry->own ? kHighlight : kPaperDark,
+                  entry != nullptr && entry->own ? 1.0 : 0.7);
+      g.drawRoundRect(0, 0, onlineWidth_, kRowHeight - 1, 8, 8);
+      g.endFill();
+    }
+    row.name->setColor(filled ? kInk : kInkFaint);
+    row.score->setColor(filled ? kInk : kInkFaint);
+    if (entry != nullptr) {
+      row.name->setText(entry->name);
+      row.score->setText(FormatScore(entry->value));
+      row.state->setText(entry->state);
+      row.state->setColor(entry->state == "verified"   ? kGreen
+                          : entry->state == "rejected" ? kTitleRed
+                                                       : kPending);
+    } else {
+      row.name->setText(i == 0 && onlineEntries_.empty() ? "No scores yet" : "...");
+      row.score->setText("-");
+      row.state->setText("");
+    }
+  }
+}
+
+void LeaderboardOverlay::onEnterFrame() {
+  if (online_ == nullptr) return;
+  if (++framesShown_ % kOnlineRefreshFrames == 0 && online_->waiting()) online_->refresh();
+  if (online_->revision() != onlineRevision_) refreshOnlineRows();
 }
 
 void LeaderboardOverlay::buildEntry(double top) {
   entryGroup_ = std::make_shared<rt::DisplayObjectContainer>();
   entryGroup_->setName("nameentry");
   panel_->addChild(entryGroup_);
-  const double left = kPanelX + 28;
+  const double left = panelX_ + 28;
 
   entryGroup_->addChild(MakeLabel("Your score", "plain", 12, kInkSoft, true,
                                   rt::TextLabel::Align::Left, left, top - 2, 150, 16));
@@ -254,7 +354,7 @@ void LeaderboardOverlay::buildEntry(double top) {
                                   rt::TextLabel::Align::Left, left, top + 10, 170, 26));
 
   const double fieldX = left + 176;
-  const double fieldW = kPanelWidth - 56 - 176;
+  const double fieldW = panelWidth_ - 56 - 176;
   auto field = std::make_shared<rt::Shape>();
   field->graphics().lineStyle(2, kOutline);
   field->graphics().beginFill(0xFFFBF0);
@@ -271,7 +371,7 @@ void LeaderboardOverlay::buildEntry(double top) {
   // The on-screen keyboard: A to M and N to Z, then space and delete at the ends of the rows.
   constexpr double kKeyW = 29, kKeyH = 27, kGap = 3;
   const double rowWidth = 14 * kKeyW + 13 * kGap + 18;
-  const double keysX = kPanelX + (kPanelWidth - rowWidth) / 2;
+  const double keysX = panelX_ + (panelWidth_ - rowWidth) / 2;
   for (int i = 0; i < 26; ++i) {
     const std::string letter(1, static_cast<char>('A' + i));
     const int row = i / 13;
@@ -287,7 +387,7 @@ void LeaderboardOverlay::buildEntry(double top) {
                                     kKeyH, kKey, 11, [this] { eraseLast(); }));
 
   savedLabel_ = MakeLabel("", "display", 20, kGreen, true, rt::TextLabel::Align::Center,
-                          kPanelX + 30, top + 20, kPanelWidth - 60, 30);
+                          panelX_ + 30, top + 20, panelWidth_ - 60, 30);
   savedLabel_->setVisible(false);
   panel_->addChild(savedLabel_);
 }
@@ -313,7 +413,7 @@ std::shared_ptr<rt::Button> LeaderboardOverlay::addButton(const std::string& nam
 }
 
 void LeaderboardOverlay::refreshRows() {
-  const double width = kPanelWidth - 56;
+  const double width = online_ != nullptr ? kLocalColumnWidth : panelWidth_ - 56;
   for (int i = 0; i < kRowCount; ++i) {
     Row& row = rows_[static_cast<std::size_t>(i)];
     const bool filled = static_cast<std::size_t>(i) < entries_.size();
@@ -413,6 +513,12 @@ bool LeaderboardOverlay::submit() {
     savedId_ = board_->submit(boardId_, clean, *offeredScore_);
     entries_ = board_->top(boardId_);
   }
+  // Online, a score counts only with the proof of the campaign that earned it.
+  if (auto* keeper = game::GameServices::Current().proofKeeper; online_ != nullptr && keeper) {
+    const std::string proof = keeper->FinishedProofJson();
+    if (!proof.empty()) online_->submit(clean, *offeredScore_, proof);
+    refreshOnlineRows();
+  }
   if (rt::Runtime::installed()) {
     rt::LocalStore& store = rt::Runtime::current().stores().store(kLastUserStore);
     store.set(kLastUserKey, clean);
@@ -425,7 +531,7 @@ bool LeaderboardOverlay::submit() {
   if (entryGroup_) entryGroup_->setVisible(false);
   // Close is the one thing left to do: it moves to the middle.
   if (auto closeButton = panel_->getChildByName("closebutton")) {
-    closeButton->setX(kPanelX + (kPanelWidth - closeButton->width()) / 2);
+    closeButton->setX(panelX_ + (panelWidth_ - closeButton->width()) / 2);
   }
   if (savedLabel_) {
     savedLabel_->setText(savedId_ ? "Saved as " + clean + "!"
@@ -466,6 +572,12 @@ void LeaderboardOverlay::onAddedToStage() {
       if (event.target != nullptr && contains(event.target)) return;
       onKey(event);
     });
+  }
+  if (online_ != nullptr) {
+    online_->refresh();
+    refreshOnlineRows();
+    stageListeners_ += stage->addEventListener(rt::EventType::EnterFrame,
+                                               [this](rt::Event& /*event*/) { onEnterFrame(); });
   }
   stage->refreshPointerTarget();
 }

@@ -10,6 +10,7 @@
 #include "runtime/display/Connection.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "services/LeaderboardEntry.h"
+#include "services/orvel/OnlineScoreBoard.h"
 
 namespace rt {
 class Button;
@@ -19,6 +20,7 @@ class TextLabel;
 
 namespace services {
 
+class OnlineScoreBoard;
 class SqliteLeaderboard;
 
 // The leaderboard as the player sees it in the game: a dimmed backdrop over the whole stage that
@@ -39,8 +41,11 @@ class LeaderboardOverlay : public rt::DisplayObjectContainer {
   static constexpr const char* kLastUserKey = "lastUser";
 
   // Made with std::make_shared (it hands out weak references to itself).
+  // With an online board, its top ten stands beside the local one, each entry with its state,
+  // and a saved score is also sent there with its proof of play.
   LeaderboardOverlay(std::shared_ptr<SqliteLeaderboard> board, std::string boardId,
-                     std::optional<uint32_t> offeredScore, std::function<void()> onClose);
+                     std::optional<uint32_t> offeredScore, std::function<void()> onClose,
+                     OnlineScoreBoard* online = nullptr);
   ~LeaderboardOverlay() override;
 
   // Saves the offered score under the entered name and remembers the name. Only the first call
@@ -53,6 +58,10 @@ class LeaderboardOverlay : public rt::DisplayObjectContainer {
   [[nodiscard]] bool submitted() const { return submitted_; }
   [[nodiscard]] bool closed() const { return closed_; }
   [[nodiscard]] const std::vector<LeaderboardEntry>& shownEntries() const { return entries_; }
+  // The online board's rows as shown (empty without an online board).
+  [[nodiscard]] const std::vector<OnlineScoreBoard::Entry>& shownOnlineEntries() const {
+    return onlineEntries_;
+  }
 
   // The name the board proposes: the last one saved, or empty when none was (the default
   // "Anonymous" counts as none).
@@ -63,6 +72,9 @@ class LeaderboardOverlay : public rt::DisplayObjectContainer {
   void buildRows(double top);
   void buildEntry(double top);
   void refreshRows();
+  void buildOnlineRows(double left, double top, double width);
+  void refreshOnlineRows();
+  void onEnterFrame();
   void refreshName();
   void typeText(const std::string& text);
   void eraseLast();
@@ -77,6 +89,9 @@ class LeaderboardOverlay : public rt::DisplayObjectContainer {
   std::string boardId_;
   std::optional<uint32_t> offeredScore_;
   std::function<void()> onClose_;
+  OnlineScoreBoard* online_;
+  double panelX_;
+  double panelWidth_;
   std::string name_;
   bool submitted_ = false;
   bool closed_ = false;
@@ -90,6 +105,15 @@ class LeaderboardOverlay : public rt::DisplayObjectContainer {
     std::shared_ptr<rt::TextLabel> rank, name, score;
   };
   std::vector<Row> rows_;
+  struct OnlineRow {
+    std::shared_ptr<rt::Shape> stripe;
+    std::shared_ptr<rt::TextLabel> name, score, state;
+  };
+  std::vector<OnlineRow> onlineRows_;
+  std::vector<OnlineScoreBoard::Entry> onlineEntries_;
+  double onlineWidth_ = 0;
+  uint64_t onlineRevision_ = 0;
+  int framesShown_ = 0;
   std::shared_ptr<rt::TextLabel> nameLabel_, hintLabel_, savedLabel_;
   std::shared_ptr<rt::DisplayObjectContainer> entryGroup_;  // field, keyboard and submit
   std::vector<std::shared_ptr<rt::Button>> entryButtons_;

@@ -51,8 +51,8 @@ void LocalLeaderboard::showLeaderboard(const std::string& boardId,
     return;
   }
   previous_ = std::move(current_);
-  current_ =
-      std::make_shared<LeaderboardOverlay>(scores_, boardId, offeredScore, std::move(onClose));
+  current_ = std::make_shared<LeaderboardOverlay>(scores_, boardId, offeredScore,
+                                                  std::move(onClose), online_);
   stage->addChild(current_);
 }
 

@@ -9,6 +9,7 @@
 namespace services {
 
 class LeaderboardOverlay;
+class OnlineScoreBoard;
 class SqliteLeaderboard;
 
 // The leaderboard service of an offline run: scores in a SQLite file, shown by an in-game overlay
@@ -28,6 +29,8 @@ class LocalLeaderboard final : public game::LeaderboardService {
   void showLeaderboard(const std::string& boardId, std::optional<uint32_t> offeredScore,
                        std::function<void()> onClose) override;
 
+  // Boards shown from now on stand the online board beside the local one (none: local only).
+  void setOnlineBoard(OnlineScoreBoard* online) { online_ = online; }
   [[nodiscard]] const std::string& gameId() const { return gameId_; }
   [[nodiscard]] SqliteLeaderboard& scores() { return *scores_; }
   // The board last shown (it may have been closed since), or null.
@@ -37,6 +40,7 @@ class LocalLeaderboard final : public game::LeaderboardService {
   std::shared_ptr<SqliteLeaderboard> scores_;
   std::string gameId_;
   std::shared_ptr<LeaderboardOverlay> current_;
+  OnlineScoreBoard* online_ = nullptr;
   // The one before; kept a while, since a board can be replaced from inside its own close.
   std::shared_ptr<LeaderboardOverlay> previous_;
 };

@@ -90,6 +90,10 @@ void ProofRecorder::CampaignEnds(const game::PlayerData& record) {
   if (!chain_.stretches.empty()) finished_ = chain_;
 }
 
+std::string ProofRecorder::FinishedProofJson() const {
+  return finished_ ? finished_->toJson().dump() : std::string();
+}
+
 void ProofRecorder::close(const nlohmann::json& end, uint32_t score) {
   Open& open = *open_;
   open.stretch.frames = relativeFrame();

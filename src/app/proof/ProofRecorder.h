@@ -36,6 +36,7 @@ class ProofRecorder final : public game::ProofKeeper {
   void StretchBegins(const game::PlayerData& record) override;
   void CampaignRestarts() override;
   void CampaignEnds(const game::PlayerData& record) override;
+  [[nodiscard]] std::string FinishedProofJson() const override;
 
   // The chain of the campaign in progress (kept stretches only).
   [[nodiscard]] const PlayProof& chain() const { return chain_; }

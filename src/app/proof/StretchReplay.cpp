@@ -43,6 +43,7 @@ class ReplayKeeper final : public game::ProofKeeper {
   void CampaignEnds(const game::PlayerData& record) override {
     if (begun_) end(record);
   }
+  [[nodiscard]] std::string FinishedProofJson() const override { return {}; }
   [[nodiscard]] const std::optional<nlohmann::json>& ended() const { return ended_; }
   [[nodiscard]] uint32_t score() const { return score_; }
 

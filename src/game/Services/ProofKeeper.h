@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace game {
 
 class PlayerData;
@@ -18,6 +20,8 @@ class ProofKeeper {
   // The campaign ends with `record` (a score is submitted, or the last day was won): the stretch
   // in progress ends with it and the chain is kept as the proof of that score.
   virtual void CampaignEnds(const PlayerData& record) = 0;
+  // The proof of the campaign that ended last, as JSON text; "" when there is none.
+  [[nodiscard]] virtual std::string FinishedProofJson() const = 0;
 };
 
 }  // namespace game

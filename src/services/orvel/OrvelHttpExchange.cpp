@@ -28,7 +28,7 @@ std::string OrvelHttpExchange::RequestText(const OrvelHttpJob& job) {
   text += "Accept: application/json\r\n";
   text += "Connection: close\r\n";
   if (job.method == "POST") {
-    text += "Content-Type: application/json\r\n";
+    text += "Content-Type: " + job.contentType + "\r\n";
     text += "Content-Length: " + std::to_string(job.body.size()) + "\r\n";
   }
   text += "\r\n";
@@ -39,7 +39,8 @@ std::string OrvelHttpExchange::RequestText(const OrvelHttpJob& job) {
 OrvelHttpReply OrvelHttpExchange::Run(const OrvelHttpJob& job, const OrvelHttpOptions& options,
                                       ssl_ctx_st* tls, const std::atomic<bool>& stopping) {
   OrvelHttpReply reply;
-  if (!IsPlainToken(job.method) || !IsPlainToken(job.target) || job.target.front() != '/') {
+  if (!IsPlainToken(job.method) || !IsPlainToken(job.target) || !IsPlainToken(job.contentType) ||
+      job.target.front() != '/') {
     reply.failure = "bad request";
     return reply;
   }

@@ -38,6 +38,7 @@ struct OrvelHttpJob {
   std::string method;           // "GET" or "POST"
   std::string target;           // path and query
   std::string body;             // JSON text for a POST
+  std::string contentType = "application/json";  // of the body
 };
 
 // What came back for one job.

@@ -1,0 +1,168 @@
+// A day played, its score sent with its proof to a score server on loopback, and seen verified in
+// the leaderboard's online board.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "app/InputScript.h"
+#include "app/Program.h"
+#include "game/Services/GameServices.h"
+#include "scenario/ScenarioSupport.h"
+#include "services/LeaderboardOverlay.h"
+#include "services/LocalLeaderboard.h"
+#include "services/orvel/OnlineScoreBoard.h"
+
+namespace scenario {
+namespace {
+
+const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
+
+int FreeLoopbackPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  const int port = ntohs(address.sin_port);
+  ::close(s);
+  return port;
+}
+
+// vandrelle-scores on a loopback port, with a SQLite file in `dir`, stopped at the end.
+class ScoreServerProcess {
+ public:
+  explicit ScoreServerProcess(const fs::path& dir) : port_(FreeLoopbackPort()) {
+    const std::string server = (fs::path(VANDRELLE_BINARY).parent_path() / "vandrelle-scores");
+    const std::string db = (dir / "scores.sqlite3").string();
+    const std::string listen = "127.0.0.1:" + std::to_string(port_);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl(server.c_str(), server.c_str(), "--db", db.c_str(), "--listen", listen.c_str(),
+              "--game", VANDRELLE_BINARY, static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    httplib::Client client("127.0.0.1", port_);
+    for (int i = 0; i < 100 && !ready_; ++i) {
+      const auto status = client.Get("/v1/status");
+      ready_ = status && status->status == 200;
+      if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  ~ScoreServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  [[nodiscard]] bool ready() const { return ready_; }
+  [[nodiscard]] std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int port_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// The user's settings for the run: a settings file in a config folder of the test's own.
+class SettingsOverride {
+ public:
+  SettingsOverride(const fs::path& dir, const nlohmann::json& settings) {
+    const char* previous = std::getenv("XDG_CONFIG_HOME");
+    if (previous != nullptr) previous_ = previous;
+    fs::create_directories(dir / "config" / "vandrelle");
+    std::ofstream(dir / "config" / "vandrelle" / "settings.json") << settings.dump();
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  ~SettingsOverride() {
+    if (previous_) {
+      ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+std::shared_ptr<services::LeaderboardOverlay> Overlay() {
+  auto* board =
+      dynamic_cast<services::LocalLeaderboard*>(game::GameServices::Current().leaderboard);
+  return board != nullptr ? board->overlay() : nullptr;
+}
+
+// Plays the recorded day 1 up to its day-won screen, and submits the score from there.
+void WinDayOneAndSubmit(app::Program& program) {
+  std::ifstream in(kDayOneWinScript);
+  std::string error;
+  const auto script = app::InputScript::Parse(in, error);
+  ASSERT_TRUE(script) << error;
+  program.start();
+  // The script's last event continues to the shop; the score is submitted instead.
+  while (program.frame() + 1 < script->lastFrame()) {
+    for (const auto& event : script->eventsAt(program.frame() + 1)) program.queueInput(event);
+    program.step(1);
+  }
+  ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 50));
+  ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
+  ASSERT_TRUE(Overlay());
+  ASSERT_TRUE(ClickButton(program, "submitbutton"));
+}
+
+TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) {
+  DataDir dir;
+  ScoreServerProcess server(dir.path);
+  ASSERT_TRUE(server.ready()) << "vandrelle-scores did not start";
+  SettingsOverride settings(dir.path, {{"orvelServiceAddress", server.address()}});
+  app::Program program(GameOptions(dir));
+  ASSERT_NE(program.onlineBoard(), nullptr);
+  WinDayOneAndSubmit(program);
+  const auto overlay = Overlay();
+  ASSERT_TRUE(overlay);
+  const uint32_t score = overlay->shownEntries().front().score;
+
+  // About a second a refresh, as in play, until the server has played the day again.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::optional<services::OnlineScoreBoard::Entry> mine;
+  std::vector<std::string> seen;
+  while (std::chrono::steady_clock::now() < until) {
+    program.step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const auto& entry : overlay->shownOnlineEntries()) {
+      if (!entry.own) continue;
+      if (seen.empty() || seen.back() != entry.state) seen.push_back(entry.state);
+      if (entry.state == "verified") mine = entry;
+    }
+    if (mine) break;
+  }
+  ASSERT_TRUE(mine) << "states seen: " << testing::PrintToString(seen);
+  EXPECT_EQ(mine->value, score);
+  EXPECT_EQ(mine->name, overlay->shownEntries().front().name);
+  EXPECT_NE(seen.front(), "verified") << "it waited for its verdict first";
+  ASSERT_TRUE(program.writeScreenshot(dir.path / "online.png"));
+}
+
+TEST(OnlineBoardScenario, WithNoServerSetTheBoardIsLocalOnly) {
+  DataDir dir;
+  SettingsOverride settings(dir.path, {{"orvelServiceAddress", ""}});
+  app::Program program(GameOptions(dir));
+  EXPECT_EQ(program.onlineBoard(), nullptr) << "nothing that could reach the network is made";
+  WinDayOneAndSubmit(program);
+  ASSERT_TRUE(Overlay());
+  EXPECT_TRUE(Overlay()->shownOnlineEntries().empty());
+  EXPECT_FALSE(Overlay()->shownEntries().empty()) << "the local board has the score";
+}
+
+}  // namespace
+}  // namespace scenario
