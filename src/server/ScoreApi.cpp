@@ -82,6 +82,8 @@ void ScoreApi::install(httplib::Server& server) {
   server.set_write_timeout(5, 0);
   server.set_keep_alive_max_count(20);
   server.set_keep_alive_timeout(5);
+  // Answers are small: sent at once, not held back for the client's acknowledgement.
+  server.set_tcp_nodelay(true);
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (req.headers.size() > options_.maxHeaders) {
       Error(res, 431, "too many request headers");
