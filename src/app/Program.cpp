@@ -59,8 +59,11 @@ Program::Program(Options options) : options_(std::move(options)) {
   random_.reseed(seed);
   if (options_.mute) audio_->setMasterVolume(0);
   timers_ = std::make_unique<rt::TimerScheduler>(*clock_);
+  // The built-in player starts a new game: by default it keeps to a folder of its own, so that it
+  // never replaces the saved game of the person at the keyboard.
+  const auto defaultDataDir = options_.autoplay ? DefaultDataDir() / "autoplay" : DefaultDataDir();
   stores_ = std::make_unique<rt::LocalStores>(
-      options_.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options_.dataDir));
+      options_.dataDir.empty() ? defaultDataDir : std::filesystem::path(options_.dataDir));
   const auto assetsDir = FindAssetsDir(options_.assetsDir);
   settings_ = rt::Settings::Load(assetsDir / "settings.json", rt::Settings::UserOverridesFile(), log_);
   assets_ = std::make_unique<rt::AssetLibrary>(assetsDir, classes_, log_);
@@ -151,6 +154,21 @@ void Program::start() {
   });
   dump_.setScreenKeyOf([this](const rt::DisplayObject& o) { return game_->screenKeyOf(o); });
   game_->start(*stage_);
+  if (options_.autoplay && !options_.demo) startAutoplay();
+}
+
+void Program::startAutoplay() {
+  autoplay::AutoplaySettings settings;
+  settings.seed = random_.seed();
+  settings.frameRate = stage_->frameRate();
+  autoplay_ = std::make_unique<autoplay::AutoplayDriver>(
+      settings, [this](const rt::InputEvent& e) { queueInput(e); },
+      [this](const std::function<void(autoplay::ButtonView)>& visit) {
+        dump_.forEachButton(*stage_, [&visit](const std::string& name, const std::string& screen,
+                                              const rt::Rect& bounds) {
+          visit({name, screen, bounds});
+        });
+      });
 }
 
 void Program::runUntilFirstScreen() {
@@ -211,6 +229,7 @@ void Program::step(uint64_t frames) {
 }
 
 void Program::runFrame() {
+  if (autoplay_) autoplay_->BeforeFrame(loop_->frameCount());
   game::OrvelClient::DeliverResults();
   if (onlineBoard_) onlineBoard_->deliver();
   loop_->runFrame();
@@ -264,6 +283,12 @@ void Program::finishRun() {
 
 int Program::runHeadless() {
   start();
+  if (autoplay_) {
+    const uint64_t limit = options_.frames.value_or(autoplay::AutoplayDriver::kFrameLimit);
+    while (!quit_ && frame() < limit && autoplay_->Playing()) step(1);
+    finishRun();
+    return autoplay_->Finish(std::cout, std::cerr, frame(), options_.frames.has_value());
+  }
   // Without --frames a headless run lasts until its input script has played out (one frame when
   // there is none), so a screenshot or dump always shows something.
   const uint64_t frames = options_.frames.value_or(script_ ? script_->lastFrame() + 1 : 1);
@@ -351,6 +376,7 @@ WindowedLoop::Hooks Program::windowedHooks(WindowedRun& window) {
         quit_ = true;
         return;
       }
+      if (autoplay_ && autoplay_->IsPersonTakingOver(e)) autoplay_.reset();
       queueInput(e);
     });
   };

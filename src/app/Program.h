@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "app/StateDump.h"
+#include "app/autoplay/AutoplayDriver.h"
 #include "app/proof/ProofRecorder.h"
 #include "app/WindowedLoop.h"
 #include "runtime/FrameLoop.h"
@@ -86,6 +87,8 @@ class Program {
   [[nodiscard]] rt::DebugLog& log() { return log_; }
   [[nodiscard]] uint64_t frame() const { return loop_->frameCount(); }
   [[nodiscard]] const Options& options() const { return options_; }
+  // The built-in player of an --autoplay run (null otherwise, or once a person took over).
+  [[nodiscard]] autoplay::AutoplayDriver* autoplay() { return autoplay_.get(); }
   // The game clock: virtual in every run, one frame's time per frame.
   [[nodiscard]] rt::VirtualClock& virtualClock() { return *virtualClock_; }
   [[nodiscard]] rt::Random& random() { return random_; }
@@ -106,6 +109,7 @@ class Program {
   int runControlled();
   [[nodiscard]] WindowedLoop::Hooks windowedHooks(WindowedRun& window);
   void finishRun();
+  void startAutoplay();
   void handleSystemInput(const rt::InputEvent& event);
   void handleDesktopKeys(const rt::InputEvent& event);
   void record(const rt::InputEvent& event);
@@ -133,6 +137,7 @@ class Program {
   std::unique_ptr<services::OnlineScoreBoard> onlineBoard_;
   std::unique_ptr<ProofRecorder> proofRecorder_;
   std::unique_ptr<GameRoot> game_;
+  std::unique_ptr<autoplay::AutoplayDriver> autoplay_;
   std::optional<InputScript> script_;
   std::ofstream recording_;
   StateDump dump_;

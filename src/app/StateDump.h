@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/display/Geometry2D.h"
+
 namespace rt {
 class DisplayObject;
 class Stage;
@@ -26,6 +28,10 @@ class StateDump {
   [[nodiscard]] nlohmann::json build(const rt::Stage& stage, uint64_t frame, int32_t timeMs) const;
   // Every button on display, visible all the way up and enabled: name, screen, stage bounds.
   [[nodiscard]] nlohmann::json buttons(const rt::Stage& stage) const;
+  // The same buttons, one call each, without the JSON.
+  using ButtonVisit =
+      std::function<void(const std::string& name, const std::string& screen, const rt::Rect&)>;
+  void forEachButton(const rt::Stage& stage, const ButtonVisit& visit) const;
 
  private:
   Contributor contributor_;

@@ -117,13 +117,7 @@ void VandrelleGame::start(rt::Stage& stage) {
 }
 
 void VandrelleGame::contributeState(nlohmann::json& dump) const {
-  nlohmann::json screens = nlohmann::json::array();
-  if (game::Vandrelle::instance != nullptr) {
-    for (const auto& child : game::Vandrelle::instance->children()) {
-      if (const std::string key = KeyOfScreen(child.get()); !key.empty()) screens.push_back(key);
-    }
-  }
-  dump["screens"] = screens;
+  dump["screens"] = ScreenKeysOnDisplay();
   const auto& record = game::Vandrelle::playerData;
   dump["playerData"] = record ? ParsedOrNull(record->toJSON()) : nlohmann::json();
   dump["stateText"] = record ? nlohmann::json(record->toString()) : nlohmann::json();
@@ -140,6 +134,17 @@ void VandrelleGame::contributeState(nlohmann::json& dump) const {
 
 bool VandrelleGame::isStarting() const {
   return preloader_ != nullptr && game::Vandrelle::instance == nullptr;
+}
+
+std::vector<std::string> VandrelleGame::ScreenKeysOnDisplay() {
+  std::vector<std::string> screens;
+  if (game::Vandrelle::instance != nullptr) {
+    for (const auto& child : game::Vandrelle::instance->children()) {
+      if (std::string key = KeyOfScreen(child.get()); !key.empty())
+        screens.push_back(std::move(key));
+    }
+  }
+  return screens;
 }
 
 std::string VandrelleGame::screenKeyOf(const rt::DisplayObject& object) const {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameRoot.h"
 
@@ -22,6 +23,8 @@ class VandrelleGame : public GameRoot {
   [[nodiscard]] std::string screenKeyOf(const rt::DisplayObject& object) const override;
   // Until the preloader has made the controller.
   [[nodiscard]] bool isStarting() const override;
+  // Keys of the controller's screens on display, bottom to top.
+  [[nodiscard]] static std::vector<std::string> ScreenKeysOnDisplay();
 
  private:
   std::shared_ptr<rt::DisplayObject> preloader_;

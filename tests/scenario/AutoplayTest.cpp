@@ -1,0 +1,211 @@
+// The built-in player (--autoplay) plays through the real input path: whole campaigns, single
+// days from a prepared save, and a soak of campaigns with the table's invariants checked after
+// every frame. VANDRELLE_AUTOPLAY_SOAK sets how many campaigns the soak plays (3 by default).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ScenarioSupport.h"
+#include "TableInvariants.h"
+#include "app/VandrelleGame.h"
+#include "app/autoplay/AutoplayDriver.h"
+#include "game/UI/Screens/LevelPlayScreen.h"
+#include "game/Vandrelle.h"
+#include "services/SqliteLeaderboard.h"
+
+namespace scenario {
+namespace {
+
+using app::autoplay::AutoplayDriver;
+using app::autoplay::Autoplayer;
+using app::autoplay::CampaignReport;
+
+// More than a campaign needs, with a day or two lost and played again.
+constexpr uint64_t kCampaignFrames = 60000;
+
+app::Options AutoplayOptions(const DataDir& dir, uint64_t seed) {
+  app::Options options = GameOptions(dir);
+  options.autoplay = true;
+  options.seed = seed;
+  return options;
+}
+
+std::string TopScreen() {
+  const auto screens = app::VandrelleGame::ScreenKeysOnDisplay();
+  return screens.empty() ? std::string() : screens.back();
+}
+
+// The table on display, if a day is being played.
+std::shared_ptr<game::LevelPlayScreen> Table() {
+  const auto found = game::Vandrelle::screens.find(game::Vandrelle::LEVEL_PLAY_SCREEN);
+  if (found == game::Vandrelle::screens.end()) return nullptr;
+  auto level = std::dynamic_pointer_cast<game::LevelPlayScreen>(found->second);
+  return level && level->stage() != nullptr ? level : nullptr;
+}
+
+// The scores of the day lines and the total of the last line, as printed.
+struct Printed {
+  std::vector<uint64_t> dayScores;
+  std::optional<uint64_t> total;
+};
+
+Printed ReadPrinted(const std::string& text) {
+  Printed printed;
+  static const std::regex kWonDay(R"(^day +\d+  won .*, score (\d+),)");
+  static const std::regex kTotal(R"(^total score (\d+) )");
+  std::istringstream lines(text);
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (std::regex_search(line, match, kWonDay)) printed.dayScores.push_back(std::stoull(match[1]));
+    if (std::regex_search(line, match, kTotal)) printed.total = std::stoull(match[1]);
+  }
+  return printed;
+}
+
+TEST(Autoplay, WinsTheWholeCampaignAndSubmitsItsScore) {
+  DataDir dir;
+  app::Program program(AutoplayOptions(dir, 3));
+  program.start();
+  AutoplayDriver* autoplay = program.autoplay();
+  ASSERT_NE(autoplay, nullptr);
+  bool sawComplete = false;
+  while (autoplay->Playing() && program.frame() < kCampaignFrames) {
+    program.step(1);
+    sawComplete = sawComplete || TopScreen() == game::Vandrelle::GAME_COMPLETE_SCREEN;
+  }
+  const Autoplayer& player = autoplay->Player();
+  ASSERT_EQ(player.State(), Autoplayer::Outcome::Complete) << player.Failure();
+  EXPECT_TRUE(sawComplete) << "the game complete screen came up";
+
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(autoplay->Finish(out, err, program.frame(), false), 0) << err.str();
+  const Printed printed = ReadPrinted(out.str());
+  EXPECT_EQ(printed.dayScores.size(), 14u) << out.str();
+  ASSERT_TRUE(printed.total) << out.str();
+  EXPECT_EQ(std::accumulate(printed.dayScores.begin(), printed.dayScores.end(), uint64_t{0}),
+            *printed.total);
+  EXPECT_EQ(player.Report().FinalTotal(), *printed.total)
+      << "the game complete screen's total is the sum of the days";
+
+  const auto dump = program.stateDump();
+  EXPECT_EQ(dump["screens"], nlohmann::json::array({game::Vandrelle::MAIN_MENU_SCREEN}));
+  EXPECT_EQ(dump["hasFinishedTutorial"], true);
+  ASSERT_TRUE(dump["saved"].is_object());
+  EXPECT_EQ(dump["saved"]["currentLevelIndex"], 0) << "the saved game is a new one";
+  EXPECT_EQ(dump["saved"]["atShop"], false);
+  EXPECT_EQ(dump["saved"]["totalScore"], 0);
+
+  services::SqliteLeaderboard board(dir.path / "leaderboard.sqlite3");
+  const auto entries = board.top(game::Vandrelle::BoardIdentifier());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "Autoplay");
+  EXPECT_EQ(entries[0].score, *printed.total);
+}
+
+// ---- Single days from a prepared save --------------------------------------------------------
+
+struct DayCase {
+  uint32_t day;  // from 1
+  uint64_t seed;
+};
+
+class AutoplayDay : public ::testing::TestWithParam<DayCase> {};
+
+// The save of a player who got to the day: the pets and sticks such a player would hold by then.
+void PrepareSave(const DataDir& dir, uint32_t day) {
+  EditFirstSave(dir, [day](nlohmann::json& record) {
+    record["currentLevelIndex"] = day - 1;
+    record["atShop"] = false;
+    const uint32_t level = std::min<uint32_t>(1 + day / 3, 10);
+    nlohmann::json pets = {{"turtle", {{"petLevel", level}}}};
+    if (day >= 2) pets["mantis"] = {{"petLevel", level}};
+    if (day >= 4) pets["frog"] = {{"petLevel", level}};
+    if (day >= 5) pets["fish"] = {{"petLevel", level}};
+    record["pets"] = pets;
+    if (day >= 6) {
+      record["sticks"]["dimmak"] = {{"stickCharge", 1.0}, {"stickQuantity", 3}};
+      record["sticks"]["shockstick"] = {{"stickCharge", 1.0}, {"stickQuantity", 2}};
+    }
+  });
+}
+
+TEST_P(AutoplayDay, IsWonFromAPreparedSave) {
+  const DayCase c = GetParam();
+  DataDir dir;
+  PrepareSave(dir, c.day);
+  app::Program program(AutoplayOptions(dir, c.seed));
+  program.start();
+  AutoplayDriver* autoplay = program.autoplay();
+  ASSERT_NE(autoplay, nullptr);
+  autoplay->Player().ContinueSavedGame();
+  const auto& days = autoplay->Player().Report().Days();
+  while (autoplay->Playing() && days.empty() && program.frame() < kCampaignFrames) program.step(1);
+  ASSERT_FALSE(days.empty()) << autoplay->Player().Failure();
+  EXPECT_EQ(days[0].day, c.day);
+  EXPECT_TRUE(days[0].won) << CampaignReport::Line(days[0]);
+  EXPECT_GT(days[0].results.coins, 0u) << CampaignReport::Line(days[0]);
+  if (c.day >= 6) {
+    EXPECT_GT(days[0].results.bossesKilled, 0u) << CampaignReport::Line(days[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, AutoplayDay,
+                         ::testing::Values(DayCase{1, 1}, DayCase{1, 7}, DayCase{1, 12},
+                                           DayCase{6, 2}, DayCase{6, 9}, DayCase{6, 15},
+                                           DayCase{14, 4}, DayCase{14, 11}, DayCase{14, 18}),
+                         [](const ::testing::TestParamInfo<DayCase>& param) {
+                           return "Day" + std::to_string(param.param.day) + "Seed" +
+                                  std::to_string(param.param.seed);
+                         });
+
+// ---- The soak --------------------------------------------------------------------------------
+
+int SoakCampaigns() {
+  const char* asked = std::getenv("VANDRELLE_AUTOPLAY_SOAK");
+  const int campaigns = asked != nullptr ? std::atoi(asked) : 0;
+  return campaigns > 0 ? campaigns : 3;
+}
+
+TEST(Autoplay, SoakOfWholeCampaignsKeepsTheTableConsistent) {
+  const int campaigns = SoakCampaigns();
+  for (int run = 0; run < campaigns; ++run) {
+    const uint64_t seed = 101 + static_cast<uint64_t>(run) * 37;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    DataDir dir;
+    app::Program program(AutoplayOptions(dir, seed));
+    program.start();
+    AutoplayDriver* autoplay = program.autoplay();
+    ASSERT_NE(autoplay, nullptr);
+    uint64_t checked = 0;
+    while (autoplay->Playing() && program.frame() < kCampaignFrames) {
+      program.step(1);
+      const auto level = Table();
+      if (!level) continue;
+      const auto problems = TableInvariants(*level).Check();
+      ++checked;
+      if (!problems.empty()) {
+        std::string all;
+        for (const auto& p : problems) all += "\n  " + p;
+        FAIL() << "frame " << program.frame() << " on day " << autoplay->Player().Day() << ":"
+               << all;
+      }
+    }
+    const Autoplayer& player = autoplay->Player();
+    EXPECT_EQ(player.State(), Autoplayer::Outcome::Complete) << player.Failure();
+    std::cout << "[ autoplay ] seed " << seed << ": " << player.Report().Days().size()
+              << " days played, total " << player.Report().SumOfDayScores() << ", " << checked
+              << " frames checked\n";
+  }
+}
+
+}  // namespace
+}  // namespace scenario
