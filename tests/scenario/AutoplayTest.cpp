@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -16,8 +17,10 @@
 #include "TableInvariants.h"
 #include "app/VandrelleGame.h"
 #include "app/autoplay/AutoplayDriver.h"
+#include "game/Services/GameServices.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/Vandrelle.h"
+#include "services/LocalLeaderboard.h"
 #include "services/SqliteLeaderboard.h"
 
 namespace scenario {
@@ -104,11 +107,68 @@ TEST(Autoplay, WinsTheWholeCampaignAndSubmitsItsScore) {
   EXPECT_EQ(dump["saved"]["atShop"], false);
   EXPECT_EQ(dump["saved"]["totalScore"], 0);
 
-  services::SqliteLeaderboard board(dir.path / "leaderboard.sqlite3");
-  const auto entries = board.top(game::Vandrelle::BoardIdentifier());
+  // The board as the game keeps it, through its own connection to the scores file.
+  auto* board =
+      dynamic_cast<services::LocalLeaderboard*>(game::GameServices::Current().leaderboard);
+  ASSERT_NE(board, nullptr);
+  EXPECT_FALSE(board->scores().inMemory()) << "the scores are kept in the data dir";
+  const auto entries = board->scores().top(game::Vandrelle::BoardIdentifier());
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "Autoplay");
   EXPECT_EQ(entries[0].score, *printed.total);
+}
+
+// Everything the player does goes through the input path: its recorded input, played again with no
+// player, gives the same game, frame for frame.
+TEST(Autoplay, ItsRecordedInputReplaysToTheSameGame) {
+  constexpr uint64_t kFrames = 3600;  // day 1, its shop and part of day 2
+  DataDir played;
+  DataDir replayed;
+  const fs::path recording = played.path / "input.txt";
+  nlohmann::json first;
+  {
+    app::Options options = AutoplayOptions(played, 5);
+    options.recordPath = recording.string();
+    app::Program program(options);
+    program.step(kFrames);
+    ASSERT_GE(program.autoplay()->Player().Report().Days().size(), 1u);
+    first = program.stateDump();
+  }
+  nlohmann::json second;
+  {
+    app::Options options = GameOptions(replayed);
+    options.seed = 5;
+    options.inputScript = recording.string();
+    options.frames = kFrames;
+    app::Program program(options);
+    ASSERT_EQ(program.run(), 0);
+    second = program.stateDump();
+  }
+  EXPECT_EQ(second["frame"], kFrames);
+  EXPECT_EQ(first["screens"], second["screens"]);
+  EXPECT_EQ(first["playerData"], second["playerData"]);
+  EXPECT_EQ(first["level"], second["level"]);
+}
+
+// A person's hand on the mouse or the keyboard takes the game back; the window's report of where
+// the pointer rests does not.
+TEST(Autoplay, APersonTakesOverWithARealMoveOrAKey) {
+  std::vector<rt::InputEvent> sent;
+  const auto makeDriver = [&sent] {
+    return std::make_unique<AutoplayDriver>(
+        app::autoplay::AutoplaySettings{}, [&sent](const rt::InputEvent& e) { sent.push_back(e); },
+        nullptr);
+  };
+  using Kind = rt::InputEvent::Kind;
+  auto driver = makeDriver();
+  EXPECT_FALSE(driver->IsPersonTakingOver({Kind::Move, 200, 100, 0, {}}))
+      << "where the pointer rests as the window opens";
+  EXPECT_FALSE(driver->IsPersonTakingOver({Kind::Move, 201, 100, 0, {}})) << "a tremble";
+  EXPECT_FALSE(driver->IsPersonTakingOver({Kind::FocusLost, 0, 0, 0, {}}));
+  EXPECT_TRUE(driver->IsPersonTakingOver({Kind::Move, 240, 130, 0, {}}));
+  for (const auto kind : {Kind::KeyDown, Kind::KeyUp, Kind::Down, Kind::Text}) {
+    EXPECT_TRUE(makeDriver()->IsPersonTakingOver({kind, 0, 0, 65, "a"}));
+  }
 }
 
 // ---- Single days from a prepared save --------------------------------------------------------
