@@ -8,6 +8,7 @@
 
 #include "app/AssetsLocation.h"
 #include "app/BoundedLineReader.h"
+#include "app/ControlCommand.h"
 #include "app/DemoStage.h"
 #include "app/JsonText.h"
 #include "app/SoundExport.h"
@@ -303,35 +304,15 @@ int Program::runControlled() {
   BoundedLineReader commands(std::cin);
   for (BoundedLineReader::Result read = BoundedLineReader::Result::Line;
        !quit_ && (read = commands.next(line)) != BoundedLineReader::Result::End;) {
-    if (read == BoundedLineReader::Result::TooLong) {
-      std::cout << JsonText(nlohmann::json{{"error", "a command is at most " +
-                                                         std::to_string(BoundedLineReader::kMaxLineBytes) +
-                                                         " bytes"}})
-                << std::endl;
-      continue;
-    }
-    if (line.empty()) continue;
-    if (line == "quit") break;
-    if (line.rfind("step", 0) == 0) {
-      long long n = 1;
-      try {
-        n = line.size() > 4 ? std::stoll(line.substr(5)) : 1;
-      } catch (const std::exception&) {
-        n = -1;
-      }
-      if (n < 0 || n > 1000000) {
-        std::cout << R"({"error":"step needs a frame count from 0 to 1000000"})" << std::endl;
-        continue;
-      }
-      step(static_cast<uint64_t>(n));
+    const ControlCommand command = ControlCommand::Read(read, line);
+    if (command.kind == ControlCommand::Kind::Quit) break;
+    if (command.kind == ControlCommand::Kind::Step) {
+      step(command.frames);
       std::cout << JsonText(stateDump()) << std::endl;
-      continue;
-    }
-    std::string error;
-    if (auto event = InputScript::ParseEvent(line, error)) {
-      queueInput(*event);
-    } else {
-      std::cout << JsonText(nlohmann::json{{"error", error}}) << std::endl;
+    } else if (command.kind == ControlCommand::Kind::Event) {
+      queueInput(command.event);
+    } else if (command.kind == ControlCommand::Kind::Error) {
+      std::cout << command.errorAnswer() << std::endl;
     }
   }
   finishRun();
