@@ -105,6 +105,21 @@ TEST_F(SvgDocumentTest, MissingFilesAndIdsGiveNull) {
   EXPECT_EQ(log_.recentLines().size(), 3u);
 }
 
+TEST_F(SvgDocumentTest, ArtTooLargeForAMaskTakesNoHits) {
+  auto oversized = SvgDocument::Load(kDir / "oversized.svg", log_);
+  ASSERT_TRUE(oversized);
+  // Wider than any bitmap; and a pivot (a manifest's number) that puts the part beyond whole
+  // pixel positions.
+  const std::pair<const char*, Point> parts[] = {{"wide", {0, 0}}, {"small", {1e12, -1e12}}};
+  for (const auto& [id, pivot] : parts) {
+    auto part = oversized->part(id, pivot);
+    ASSERT_TRUE(part) << id;
+    const Rect b = part->bounds();
+    ASSERT_FALSE(b.isEmpty()) << id;
+    EXPECT_FALSE(part->containsPoint({b.x + b.width / 2, b.y + b.height / 2})) << id;
+  }
+}
+
 TEST_F(SvgDocumentTest, PartsAreRasterisedSharpAtTheShownScale) {
   ASSERT_TRUE(doc_);
   Stage stage;

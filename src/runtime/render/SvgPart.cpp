@@ -50,12 +50,24 @@ void SvgPart::buildMask() const {
   maskBuilt_ = true;
   place();
   if (bounds_.isEmpty()) return;
+  // Art too large for a mask, or lying where pixel positions are no longer whole numbers, takes
+  // no hits: the mask would not fit in memory or in the pixel arithmetic.
+  constexpr double kLargestMask = 8192;
+  constexpr double kFarthest = 1e8;
+  if (!(bounds_.width <= kLargestMask && bounds_.height <= kLargestMask &&
+        std::fabs(bounds_.left()) <= kFarthest && std::fabs(bounds_.top()) <= kFarthest)) {
+    return;
+  }
   maskX_ = static_cast<int>(std::floor(bounds_.left()));
   maskY_ = static_cast<int>(std::floor(bounds_.top()));
   maskW_ = static_cast<int>(std::ceil(bounds_.right())) - maskX_;
   maskH_ = static_cast<int>(std::ceil(bounds_.bottom())) - maskY_;
   if (maskW_ <= 0 || maskH_ <= 0) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, maskW_, maskH_);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return;
+  }
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -maskX_, -maskY_);
   draw(cr, StageQuality::High);

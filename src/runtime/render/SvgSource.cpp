@@ -145,12 +145,20 @@ Rect SvgSource::drawnExtent(const Rect& ink, const std::string& layer) const {
   // librsvg's ink rectangle of an unfilled stroke reaches out to the origin; the pixels the
   // element really covers (at one pixel per unit) give the true extent.
   constexpr double kLargest = 4096;
-  if (ink.width > kLargest || ink.height > kLargest) return ink;
+  constexpr double kFarthest = 1e8;  // beyond, pixel positions are no longer whole numbers
+  if (!(ink.width <= kLargest && ink.height <= kLargest && std::fabs(ink.left()) <= kFarthest &&
+        std::fabs(ink.top()) <= kFarthest)) {
+    return ink;
+  }
   const int x0 = static_cast<int>(std::floor(ink.left()));
   const int y0 = static_cast<int>(std::floor(ink.top()));
   const int w = static_cast<int>(std::ceil(ink.right())) - x0;
   const int h = static_cast<int>(std::ceil(ink.bottom())) - y0;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return ink;
+  }
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -x0, -y0);
   render(cr, layer, false);
