@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes to the asset library as a clip manifest, next to one small SVG: parsing,
-// building and linking (sub-clips, cycles, parts) report problems and never crash or hang, every
-// entry that loads can be made, and no part is read from outside the art folder.
+// Feeds arbitrary bytes to the asset library as a clip manifest, beside the shipped art and one
+// small SVG: parsing, building and linking (sub-clips, cycles, parts) report problems and never
+// crash or hang, every entry that loads can be made (no clip contains itself, however the entries
+// name each other), and no part is read from outside the art folder.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 
 namespace {
 
+// assets/art holds the shipped art's folders (linked) and parts.svg; assets/clips the input.
 const fuzzsupport::ScratchFolder& Scratch() {
   static const fuzzsupport::ScratchFolder folder;
   static const bool withArt = [] {
@@ -23,6 +25,11 @@ const fuzzsupport::ScratchFolder& Scratch() {
                  R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-10 -10 20 20" width="20" )"
                  R"(height="20"><circle id="body" r="5" fill="#c0392b"/>)"
                  R"(<rect id="knob" x="-2" y="-2" width="4" height="4"/></svg>)");
+    const auto shipped = std::filesystem::path(VANDRELLE_SOURCE_DIR) / "assets" / "art";
+    for (const auto& entry : std::filesystem::directory_iterator(shipped)) {
+      std::filesystem::create_symlink(entry.path(),
+                                      folder.path() / "assets/art" / entry.path().filename());
+    }
     return true;
   }();
   (void)withArt;
@@ -46,6 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   rt::AssetLibrary library(Scratch().path() / "assets", registry, log);
   library.loadAll();
   if (!library.loaded()) std::abort();
-  for (const std::string& name : library.classNames()) (void)library.create(name);
+  for (const std::string& name : library.classNames()) {
+    if (!library.create(name)) std::abort();
+  }
   return 0;
 }

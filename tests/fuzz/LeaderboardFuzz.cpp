@@ -26,9 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string file(reinterpret_cast<const char*>(data) + (size > 0 ? 1 + split : 0),
                          size > 0 ? size - 1 - split : 0);
 
+  // What the board shows: valid UTF-8 without control characters or blanks at either end, 1 to
+  // 16 characters, and the same when cleaned again.
   const std::string clean = services::CleanPlayerName(name);
   if (clean.empty() || services::Utf8Length(clean) > services::kMaxPlayerNameLength ||
-      services::CleanPlayerName(clean) != clean) {
+      services::StripControlCharacters(clean) != clean || clean.front() == ' ' ||
+      clean.back() == ' ' || services::CleanPlayerName(clean) != clean) {
     std::abort();
   }
 
@@ -41,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!saved) std::abort();
     // A file of at most 64 KB holds fewer rows than this: the score just given is among them.
     const auto top = board.top("0123456789abcdef", 100000);
+    // Names read back from the file are cleaned, whatever the file held.
+    for (const auto& entry : top) {
+      if (services::CleanPlayerName(entry.name) != entry.name) std::abort();
+    }
     const bool found = std::any_of(top.begin(), top.end(), [&](const auto& entry) {
       return entry.id == *saved && entry.score == 4294967295u && entry.name == clean;
     });

@@ -1,48 +1,59 @@
-// Feeds arbitrary bytes to the SVG art loader as one file: it loads or is refused, and every
-// part with an id gives finite bounds and answers hit tests (which rasterise it), never a crash.
+// Feeds arbitrary bytes as an art file: loading it, and placing, hit-testing and rasterising the
+// parts it names (the first few ids in the text, as a manifest would ask for them) never crash,
+// whatever the file holds, and every part lies at finite coordinates.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "FuzzScratch.h"
-#include "runtime/display/VectorArt.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/render/DrawableArt.h"
+#include "runtime/render/FilterChain.h"
+#include "runtime/render/Rasterizer.h"
 #include "runtime/render/SvgDocument.h"
 
 namespace {
 
-const fuzzsupport::ScratchFolder& Scratch() {
-  static const fuzzsupport::ScratchFolder folder;
-  return folder;
+constexpr int kMaxParts = 6;
+
+void Use(const rt::DrawableArt& part) {
+  const rt::Rect box = part.bounds();
+  if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+      !std::isfinite(box.height)) {
+    std::abort();
+  }
+  (void)part.containsPoint({box.x + box.width / 2, box.y + box.height / 2});
+  rt::Rasterizer rasterizer;
+  const rt::FilterChain noFilters;
+  for (const rt::StageQuality quality : {rt::StageQuality::High, rt::StageQuality::Low}) {
+    (void)rasterizer.art(part, 1.5, quality, noFilters);
+  }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  static const fuzzsupport::ScratchFolder scratch;
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const auto file = Scratch().write("art.svg", text);
+  const auto file = scratch.write("art.svg", text);
   rt::DebugLog log;
   const auto doc = rt::SvgDocument::Load(file, log);
   if (!doc) return 0;
-  // The ids the text names (a few at most), and one it surely does not.
   std::size_t at = 0;
-  for (int found = 0; found < 4 && (at = text.find("id=\"", at)) != std::string::npos; ++found) {
+  for (int found = 0; found < kMaxParts && (at = text.find("id=\"", at)) != std::string::npos;
+       ++found) {
     at += 4;
     const std::size_t end = text.find('"', at);
     if (end == std::string::npos || end - at > 64) break;
     const std::string id = text.substr(at, end - at);
     if (!doc->hasElement(id)) continue;
-    const auto part = doc->part(id, {1.5, -2});
-    if (!part) continue;
-    const rt::Rect box = part->bounds();
-    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
-        !std::isfinite(box.height)) {
-      std::abort();
-    }
-    (void)part->containsPoint({box.x + box.width / 2, box.y + box.height / 2});
+    const auto part = std::dynamic_pointer_cast<const rt::DrawableArt>(doc->part(id, {1.5, -2}));
+    if (!part) std::abort();  // the element is there, so its part is too
+    Use(*part);
   }
-  (void)doc->part("no such id", {});
+  if (doc->part("no such id", {})) std::abort();
   return 0;
 }
