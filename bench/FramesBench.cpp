@@ -5,7 +5,8 @@
 // presents a second and the CPU the process used. Then the delay from a pointer move to the hand
 // drawn there, for the old loop and for the new one with and without interpolation.
 //
-// Each run lasts VANDRELLE_BENCH_SECONDS (default 4) of real time. Run it on two cores with
+// Each run lasts VANDRELLE_BENCH_SECONDS (default 4) of real time; its first second is not counted.
+// Run it on two cores with
 //   taskset -c 0,1 build/bench/bench_frames
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "BusyTable.h"
+#include "OffscreenMain.h"
 #include "app/StageRendering.h"
 #include "game/UI/Widgets/NinjaArm.h"
 #include "runtime/render/MotionHistory.h"
@@ -113,10 +115,49 @@ void RunOldLoop(app::Program& program, double scale, uint64_t lastFrame, double 
 }
 
 struct Figures {
-  uint64_t steps = 0;
-  uint64_t presents = 0;
-  double seconds = 0;
-  double cpu = 0;
+  double stepsPerSecond = 0;
+  double presentsPerSecond = 0;
+  double cpu = 0;  // CPU seconds a second, all threads
+};
+
+// What the run showed, counted from its first second on: the window's opening and the first
+// uploads of every texture are not the loop's pace.
+class PresentLog {
+ public:
+  void note(uint64_t frame) {
+    const auto now = SteadyClock::now();
+    if (!started_) {
+      started_ = true;
+      opened_ = now;
+    }
+    if (!measuring_ && now - opened_ >= std::chrono::seconds(1)) {
+      measuring_ = true;
+      from_ = now;
+      fromFrame_ = frame;
+      fromCpu_ = CpuSeconds();
+    }
+    if (!measuring_) return;
+    ++presents_;
+    to_ = now;
+    toFrame_ = frame;
+    toCpu_ = CpuSeconds();
+  }
+  [[nodiscard]] Figures figures() const {
+    Figures f;
+    const double seconds = std::chrono::duration<double>(to_ - from_).count();
+    if (!(seconds > 0)) return f;
+    f.stepsPerSecond = static_cast<double>(toFrame_ - fromFrame_) / seconds;
+    f.presentsPerSecond = static_cast<double>(presents_ - 1) / seconds;
+    f.cpu = (toCpu_ - fromCpu_) / seconds;
+    return f;
+  }
+
+ private:
+  bool started_ = false;
+  bool measuring_ = false;
+  SteadyClock::time_point opened_, from_, to_;
+  uint64_t fromFrame_ = 0, toFrame_ = 0, presents_ = 0;
+  double fromCpu_ = 0, toCpu_ = 0;
 };
 
 // Plays the table in a window with `loop` for the benchmark's time.
@@ -126,26 +167,21 @@ Figures Play(BusyTable& table, Loop loop, double scale, double extraMs, bool swe
   const auto frames = static_cast<uint64_t>(RunSeconds() * 24);
   const uint64_t first = program.frame() + 1;
   program.setInputScript(RecordedInput(first, frames, sweeping));
-  const double cpuBefore = CpuSeconds();
-  const auto start = SteadyClock::now();
-  uint64_t presents = 0;
+  PresentLog log;
+  auto watch = [&](double t) {
+    log.note(program.frame());
+    if (observer) observer(t);
+  };
   if (loop == Loop::Classic) {
-    RunOldLoop(program, scale, first + frames, extraMs, observer);
-    presents = frames;
+    RunOldLoop(program, scale, first + frames, extraMs, watch);
   } else {
     program.setFrameLimit(first + frames);
     program.setExtraPresentTime(extraMs);
-    program.setPresentObserver(observer);
+    program.setPresentObserver(watch);
     program.runWindowed();
     program.setPresentObserver(nullptr);
-    presents = program.windowedCounts().presents;
   }
-  Figures f;
-  f.seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-  f.steps = program.frame() - first + 1;
-  f.presents = presents;
-  f.cpu = (CpuSeconds() - cpuBefore) / f.seconds;
-  return f;
+  return log.figures();
 }
 
 // args: loop, scale, extra ms per present.
@@ -158,8 +194,8 @@ void BM_WindowedLoop(benchmark::State& state) {
   table.Arrange();
   Figures f;
   for (auto _ : state) f = Play(table, loop, scale, extraMs);
-  state.counters["steps/s"] = static_cast<double>(f.steps) / f.seconds;
-  state.counters["presents/s"] = static_cast<double>(f.presents) / f.seconds;
+  state.counters["steps/s"] = f.stepsPerSecond;
+  state.counters["presents/s"] = f.presentsPerSecond;
   state.counters["cpu%"] = f.cpu * 100;
   state.SetLabel(LoopName(loop));
 }
@@ -214,7 +250,8 @@ void BM_PointerToHand(benchmark::State& state) {
   std::atomic<bool> running{true};
   std::thread mover([&] {
     std::mt19937 random(7);
-    const rt::Point points[2] = {{240, 170}, {360, 250}};
+    // Less than a jump apart, so that a blended hand would be blended.
+    const rt::Point points[2] = {{260, 190}, {330, 240}};
     int next = 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     while (running) {
@@ -261,7 +298,7 @@ void BM_PointerToHand(benchmark::State& state) {
 
 void LoopCases(benchmark::internal::Benchmark* b) {
   for (int scale : {1, 2, 3}) {
-    for (int extraMs : {0, 30}) {
+    for (int extraMs : {0, 60}) {
       for (Loop loop : {Loop::Classic, Loop::Interpolated}) {
         b->Args({static_cast<int64_t>(loop), scale, extraMs});
       }
@@ -283,12 +320,5 @@ BENCHMARK(BM_PointerToHand)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No display needed: SDL's offscreen driver renders with GL over EGL.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunOffscreenBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "OffscreenMain.h"
 #include "SdlCompositeBench.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/PartGraphic.h"
@@ -120,11 +121,5 @@ BENCHMARK(BM_CairoComposite)->Apply(Configure);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No display needed: SDL's offscreen driver renders with GL over EGL.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunOffscreenBenchmarks(argc, argv);
 }

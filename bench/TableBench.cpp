@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BusyTable.h"
+#include "OffscreenMain.h"
 #include "SdlCompositeBench.h"
 #include "app/Program.h"
 #include "game/Entities/Bugs/Bug.h"
@@ -97,7 +98,7 @@ void BM_TableFrameLogicByBugs(benchmark::State& state) {
 
 BENCHMARK(BM_TableFrameLogic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFlatten)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableSdlComposite)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableSdlComposite)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFrameLogicByBugs)
     ->Arg(10)
     ->Arg(30)
@@ -110,13 +111,7 @@ BENCHMARK(BM_TableFrameLogicByBugs)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // No display needed: SDL's offscreen driver renders with GL over EGL.
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const int exitCode = bench::RunOffscreenBenchmarks(argc, argv);
   Shared().reset();
-  return 0;
+  return exitCode;
 }

@@ -11,9 +11,11 @@ namespace app {
 // as the display takes them. Each turn polls the input, runs the steps that are due (several after
 // a slow present, at most a quarter second of them after a stall), and presents: at once after a
 // step (what follows the pointer is shown as soon as it moved), and when interpolating also
-// between steps, so motion is drawn at the display's rate; when not, it sleeps until the next
-// step. Where presenting does not wait for the display's refresh (a driver may ignore vsync)
-// presents between steps are held to `presentHz`; 0 leaves them unpaced.
+// between steps, so motion is drawn at the display's rate, as long as such a present is done
+// before the next step is due (a slow renderer draws each step once rather than delay the next);
+// when not interpolating, it sleeps until the next step. Where presenting does not wait for the
+// display's refresh (a driver may ignore vsync) presents between steps are held to `presentHz`; 0
+// leaves them unpaced.
 //
 // The loop knows nothing of the game: its hooks poll, step and present, and the clock and sleep
 // are given, so that a test can run it on a virtual clock.
@@ -53,6 +55,7 @@ class WindowedLoop {
   Hooks hooks_;
   rt::StepPacer pacer_;
   Counts counts_;
+  double presentMs_ = 0;  // how long a present takes, lately
 };
 
 }  // namespace app

@@ -64,9 +64,9 @@ TEST(WindowedLoopTest, LogicKeepsItsPaceWhilePresentsFollowWhatTheRendererManage
     double presents;  // a second, expected
   };
   // A fast renderer is held to the display's rate (60 Hz: a present after each step and two
-  // between); a slow one loses presents, never steps.
-  for (const Case c :
-       {Case{5, 72}, Case{30, 1000.0 / 31}, Case{60, 1000.0 / 62}, Case{100, 1000.0 / 103}}) {
+  // between); a slower one presents each step once, never delaying the next step for a present
+  // between; a slow one loses presents, never steps.
+  for (const Case c : {Case{5, 72}, Case{30, 24}, Case{60, 1000.0 / 62}, Case{100, 1000.0 / 103}}) {
     LoopRun run;
     run.presentMs = c.presentMs;
     run.go();
@@ -81,25 +81,26 @@ TEST(WindowedLoopTest, LogicKeepsItsPaceWhilePresentsFollowWhatTheRendererManage
 }
 
 TEST(WindowedLoopTest, StepsOnTimeAndShowsEachStepAtOnce) {
-  LoopRun run;
-  run.presentMs = 7;
-  run.go();
-  // Each step runs when it is due, unless a present is under way, and the present that follows
-  // it comes at once (a new step is never held for a present slot).
-  ASSERT_EQ(run.presentTimes.size(), run.counts.presents);
-  std::size_t nextPresent = 0;
-  for (std::size_t i = 1; i < run.stepTimes.size(); ++i) {
-    const double due = static_cast<double>(i) * 1000.0 / 24;
-    ASSERT_GE(run.stepTimes[i], due - 1e-6) << "step " << i;
-    ASSERT_LE(run.stepTimes[i], due + run.presentMs + 1e-6) << "step " << i;
-    while (nextPresent < run.presentTimes.size() &&
-           run.presentTimes[nextPresent] < run.stepTimes[i]) {
-      ++nextPresent;
+  // Whether presents are fast or take most of a step, each step runs when it is due (no present
+  // between steps is still drawing then) and the present that follows it comes at once (a new
+  // step is never held for a present slot): a pointer's move is shown as soon as it is stepped.
+  for (double presentMs : {7.0, 30.0}) {
+    LoopRun run;
+    run.presentMs = presentMs;
+    run.go();
+    ASSERT_EQ(run.presentTimes.size(), run.counts.presents);
+    std::size_t nextPresent = 0;
+    for (std::size_t i = 1; i + 1 < run.stepTimes.size(); ++i) {
+      const double due = static_cast<double>(i) * 1000.0 / 24;
+      ASSERT_NEAR(run.stepTimes[i], due, 1e-6) << "step " << i << ", presents of " << presentMs;
+      while (nextPresent < run.presentTimes.size() &&
+             run.presentTimes[nextPresent] < run.stepTimes[i]) {
+        ++nextPresent;
+      }
+      ASSERT_LT(nextPresent, run.presentTimes.size());
+      ASSERT_NEAR(run.presentTimes[nextPresent], run.stepTimes[i] + run.stepCostMs, 1e-6)
+          << "step " << i << ", presents of " << presentMs;
     }
-    if (i + 1 == run.stepTimes.size()) break;  // the last step ends the run
-    ASSERT_LT(nextPresent, run.presentTimes.size());
-    EXPECT_NEAR(run.presentTimes[nextPresent], run.stepTimes[i] + run.stepCostMs, 1e-6)
-        << "step " << i;
   }
 }
 
