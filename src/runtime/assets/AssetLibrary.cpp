@@ -162,7 +162,15 @@ struct AssetLibrary::Impl {
   bool renderSound(const Task& task);
   std::shared_ptr<const VectorArt> findArt(const PartRef& ref, std::string& error);
   bool claimName(const std::string& name, const std::string& file);
+  struct ReadResult {
+    Manifest manifest;
+    std::string error;  // empty when it read well
+  };
+  // Reads and parses one manifest; touches nothing else, so it may run on any thread.
+  static ReadResult ReadManifest(const fs::path& dir, const fs::path& path);
   bool readManifest(const fs::path& path, Manifest& out);
+  // Keeps what was read, recording its problem.
+  bool take(ReadResult read, Manifest& out);
 
   fs::path dir;
   const ClassRegistry& registry;
@@ -192,22 +200,34 @@ struct AssetLibrary::Impl {
   std::vector<Problem> problems;
 };
 
-bool AssetLibrary::Impl::readManifest(const fs::path& path, Manifest& out) {
-  out.name = path.lexically_relative(dir).generic_string();
+AssetLibrary::Impl::ReadResult AssetLibrary::Impl::ReadManifest(const fs::path& dir,
+                                                                 const fs::path& path) {
+  ReadResult result;
+  result.manifest.name = path.lexically_relative(dir).generic_string();
   std::string text;
   if (!ReadFile(path, text)) {
-    problem(out.name, "", "cannot read the file");
-    out.doc = json::value_t::discarded;
-    return false;
+    result.error = "cannot read the file";
+    result.manifest.doc = json::value_t::discarded;
+    return result;
   }
   try {
-    out.doc = json::parse(text);
+    result.manifest.doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    problem(out.name, "", std::string("malformed JSON: ") + e.what());
-    out.doc = json::value_t::discarded;
-    return false;
+    result.error = std::string("malformed JSON: ") + e.what();
+    result.manifest.doc = json::value_t::discarded;
   }
-  return true;
+  return result;
+}
+
+bool AssetLibrary::Impl::readManifest(const fs::path& path, Manifest& out) {
+  return take(ReadManifest(dir, path), out);
+}
+
+bool AssetLibrary::Impl::take(ReadResult read, Manifest& out) {
+  out = std::move(read.manifest);
+  if (read.error.empty()) return true;
+  problem(out.name, "", read.error);
+  return false;
 }
 
 void AssetLibrary::Impl::begin() {
@@ -242,15 +262,22 @@ void AssetLibrary::Impl::begin() {
   }
   startRenderingSounds();
 
-  std::set<std::string> named;
+  // The manifests are parsed on threads of their own, one a file, and taken in their order.
+  std::vector<fs::path> paths;
+  std::vector<std::future<ReadResult>> reads;
   for (const char* folder : {"clips", "screens"}) {
     for (const fs::path& path : JsonFiles(dir / folder)) {
-      Manifest m;
-      readManifest(path, m);
-      for (std::string& file : ClipManifest::ArtFiles(m.doc)) named.insert(std::move(file));
-      tasks.push_back({TaskKind::Entries, manifests.size(), FileUnits(path)});
-      manifests.push_back(std::move(m));
+      paths.push_back(path);
+      reads.push_back(std::async(std::launch::async, ReadManifest, dir, path));
     }
+  }
+  std::set<std::string> named;
+  for (std::size_t i = 0; i < reads.size(); ++i) {
+    Manifest m;
+    take(reads[i].get(), m);
+    for (std::string& file : ClipManifest::ArtFiles(m.doc)) named.insert(std::move(file));
+    tasks.push_back({TaskKind::Entries, manifests.size(), FileUnits(paths[i])});
+    manifests.push_back(std::move(m));
   }
   artFiles.assign(named.begin(), named.end());
   std::vector<Task> artTasks;
