@@ -102,5 +102,16 @@ TEST_F(FPSCounterTest, CountsNothingWhileOffTheDisplayAndCatchesUpWhenBack) {
                                                 "FPS:1", "FPS:1"}));
 }
 
+TEST_F(FPSCounterTest, InAWindowItAlsoShowsThePresentsOfTheLastSecond) {
+  auto counter = std::make_shared<FPSCounter>();
+  env.stage->addChild(counter);
+  env.runFrames(30);
+  EXPECT_EQ(counter->text().text(), "FPS:25") << "no presents counted: the steps alone";
+  // The window presents 60 times in a second of its clock.
+  for (int i = 0; i <= 60; ++i) env.stage->countPresent(i * 1000 / 60);
+  env.runFrames(1);
+  EXPECT_EQ(counter->text().text(), "FPS:25 (60 drawn)");
+}
+
 }  // namespace
 }  // namespace game

@@ -32,9 +32,19 @@ TEST_F(SettingsFixture, UserFileOverridesMembersOfTheSameType) {
   EXPECT_EQ(s.getNumber("gameTitle", -1), -1);
 }
 
+TEST_F(SettingsFixture, SwitchesAreTrueOrFalseAndNothingElse) {
+  std::ofstream(defaults) << R"({"vsync": true, "interpolation": true, "frameRate": 24})";
+  std::ofstream(overrides) << R"({"vsync": false, "interpolation": "no"})";
+  const Settings s = Settings::Load(defaults, overrides, log);
+  EXPECT_FALSE(s.getBool("vsync", true));
+  EXPECT_TRUE(s.getBool("interpolation", false)) << "a text cannot replace a switch";
+  EXPECT_TRUE(s.getBool("frameRate", true)) << "a number is no switch";
+  EXPECT_FALSE(s.getBool("missing"));
+}
+
 TEST_F(SettingsFixture, StrangeUserFilesAreIgnored) {
   for (const std::string& bad : {std::string("not json at all"), std::string("[1, 2]"),
-                                std::string(5000, '['), std::string("\x00\xff\xfe", 3)}) {
+                                 std::string(5000, '['), std::string("\x00\xff\xfe", 3)}) {
     std::ofstream(overrides, std::ios::binary) << bad;
     const Settings s = Settings::Load(defaults, overrides, log);
     EXPECT_EQ(s.getNumber("frameRate"), 24);

@@ -11,6 +11,19 @@
 namespace rt {
 namespace {
 
+TEST(SoftwareRasterThreadsTest, OneForEveryTwoStagesOfPixelsUpToTheCores) {
+  struct Case {
+    int width, height;
+    unsigned cores, threads;
+  };
+  for (const Case c :
+       {Case{640, 480, 8, 1}, Case{1280, 960, 8, 2}, Case{1920, 1440, 8, 5}, Case{1920, 1440, 2, 2},
+        Case{3840, 2160, 16, 14}, Case{160, 120, 4, 1}, Case{1280, 960, 0, 1}}) {
+    EXPECT_EQ(Window::SoftwareRasterThreadsFor(c.width, c.height, c.cores), c.threads)
+        << c.width << " x " << c.height << " on " << c.cores;
+  }
+}
+
 TEST(SdlKeyCodesTest, MapsToClassicCodes) {
   struct Case {
     int sdl;

@@ -44,24 +44,27 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, Uint32 vsync) {
   return SDL_CreateRenderer(window, -1, vsync);
 }
 
-// Mesa's software rasteriser starts a thread per core, which at the stage's sizes mostly spin: one
-// thread for every two stage-sized areas of pixels draws as fast (scale 2: 2 threads gave the same
-// frame rate for two thirds of the CPU). Only when the user has not chosen.
+// Only when the user has not chosen.
 void CapSoftwareRasterThreads(int width, int height) {
   if (std::getenv("LP_NUM_THREADS") != nullptr) return;
-  const double pixels = static_cast<double>(width) * height;
-  const auto wanted =
-      static_cast<unsigned>(std::ceil(pixels / (2 * Stage::kWidth * Stage::kHeight)));
   // The cores this process may run on (taskset narrows them), not all the machine has.
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
                                     : std::max(1u, std::thread::hardware_concurrency());
-  setenv("LP_NUM_THREADS", std::to_string(std::clamp(wanted, 1u, cores)).c_str(), 0);
+  const unsigned threads = Window::SoftwareRasterThreadsFor(width, height, cores);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 }  // namespace
+
+unsigned Window::SoftwareRasterThreadsFor(int width, int height, unsigned cores) {
+  const double pixels = std::max(0.0, static_cast<double>(width) * height);
+  const auto wanted =
+      static_cast<unsigned>(std::ceil(pixels / (2 * Stage::kWidth * Stage::kHeight)));
+  return std::clamp(wanted, 1u, std::max(1u, cores));
+}
 
 void Window::SetDesktopIdentity(const std::string& windowClass, const std::string& appName) {
   // SDL 2.26 reads the class from the environment when its video starts, not from a hint.

@@ -43,6 +43,11 @@ class Window {
   // desktop entry's StartupWMClass matches) and to SDL. Call before the first window opens; a
   // class the user set in SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS is kept.
   static void SetDesktopIdentity(const std::string& windowClass, const std::string& appName);
+  // How many threads Mesa's software rasteriser gets for a window of that many pixels when the
+  // user has not set LP_NUM_THREADS: it starts one a core, which at the stage's sizes mostly spin;
+  // one for every two stage-sized areas draws as fast (at scale 2, 2 threads gave the same frame
+  // rate for two thirds of the CPU), at least one, at most the cores.
+  [[nodiscard]] static unsigned SoftwareRasterThreadsFor(int width, int height, unsigned cores);
 
   // Throws std::runtime_error when SDL can make no window or renderer. Sizes below 1 mean the
   // stage's own size. With `vsync`, presents wait for the display's refresh.
