@@ -14,6 +14,8 @@
 #include <fstream>
 #include <vector>
 
+#include "runtime/platform/ScratchFolder.h"
+
 namespace server {
 namespace {
 
@@ -24,19 +26,6 @@ void Limit(int resource, rlim_t value) {
   const rlimit limit{value, value};
   setrlimit(resource, &limit);
 }
-
-// A folder of the replay's own under the server's temporary folder, removed with it.
-struct Folder {
-  std::string path;
-  Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrelle-verify-XXXXXX");
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~Folder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
 
 ReplaySandbox::Result Failed(const std::string& why) {
   ReplaySandbox::Result result;
@@ -55,21 +44,22 @@ ReplaySandbox::ReplaySandbox(std::string gameBinary, Limits limits)
     : gameBinary_(std::move(gameBinary)), limits_(limits) {}
 
 ReplaySandbox::Result ReplaySandbox::verify(const std::string& proof) const {
-  Folder folder;
-  if (folder.path.empty()) return Failed("no temporary folder");
-  const std::string file = folder.path + "/proof.zst";
+  // A folder of the replay's own under the server's temporary folder, removed with it.
+  const rt::ScratchFolder folder("vandrelle-verify");
+  if (folder.path().empty()) return Failed("no temporary folder");
+  const std::string file = (folder.path() / "proof.zst").string();
   {
     std::ofstream out(file, std::ios::binary);
     out.write(proof.data(), static_cast<std::streamsize>(proof.size()));
     if (!out) return Failed("the proof could not be written");
   }
-  return run(folder.path, file);
+  return run(folder.path().string(), file);
 }
 
 std::string ReplaySandbox::gameVersion() const {
-  Folder folder;
-  if (folder.path.empty()) return {};
-  const Result result = run(folder.path, {});
+  const rt::ScratchFolder folder("vandrelle-verify");
+  if (folder.path().empty()) return {};
+  const Result result = run(folder.path().string(), {});
   // "vandrelle 0.1.0"
   const auto space = result.output.find(' ');
   if (!result.exited || result.exitCode != 0 || space == std::string::npos) return {};

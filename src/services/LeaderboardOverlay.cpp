@@ -108,6 +108,15 @@ std::shared_ptr<rt::DisplayObjectContainer> MakeButtonLook(const std::string& ca
   return look;
 }
 
+// A row's background: the player's own row highlighted, every other row striped.
+void PaintStripe(rt::Graphics& g, bool own, int index, double width) {
+  g.clear();
+  if (!own && index % 2 != 0) return;
+  g.beginFill(own ? kHighlight : kPaperDark, own ? 1.0 : 0.7);
+  g.drawRoundRect(0, 0, width, kRowHeight - 1, 8, 8);
+  g.endFill();
+}
+
 }  // namespace
 
 LeaderboardOverlay::LeaderboardOverlay(std::shared_ptr<SqliteLeaderboard> board,
@@ -311,14 +320,7 @@ void LeaderboardOverlay::refreshOnlineRows() {
     const bool filled = static_cast<std::size_t>(i) < onlineEntries_.size();
     const OnlineScoreBoard::Entry* entry =
         filled ? &onlineEntries_[static_cast<std::size_t>(i)] : nullptr;
-    rt::Graphics& g = row.stripe->graphics();
-    g.clear();
-    if ((entry != nullptr && entry->own) || i % 2 == 0) {
-      g.beginFill(entry != nullptr && entry->own ? kHighlight : kPaperDark,
-                  entry != nullptr && entry->own ? 1.0 : 0.7);
-      g.drawRoundRect(0, 0, onlineWidth_, kRowHeight - 1, 8, 8);
-      g.endFill();
-    }
+    PaintStripe(row.stripe->graphics(), entry != nullptr && entry->own, i, onlineWidth_);
     row.name->setColor(filled ? kInk : kInkFaint);
     row.score->setColor(filled ? kInk : kInkFaint);
     if (entry != nullptr) {
@@ -418,13 +420,7 @@ void LeaderboardOverlay::refreshRows() {
     Row& row = rows_[static_cast<std::size_t>(i)];
     const bool filled = static_cast<std::size_t>(i) < entries_.size();
     const bool mine = filled && savedId_ && entries_[static_cast<std::size_t>(i)].id == *savedId_;
-    rt::Graphics& g = row.stripe->graphics();
-    g.clear();
-    if (mine || i % 2 == 0) {
-      g.beginFill(mine ? kHighlight : kPaperDark, mine ? 1.0 : 0.7);
-      g.drawRoundRect(0, 0, width, kRowHeight - 1, 8, 8);
-      g.endFill();
-    }
+    PaintStripe(row.stripe->graphics(), mine, i, width);
     const uint32_t ink = filled ? kInk : kInkFaint;
     row.rank->setColor(i < 3 && filled ? kTitleRed : ink);
     row.name->setColor(ink);

@@ -23,14 +23,6 @@
 namespace scenario {
 namespace {
 
-// The input script of a won day 1, played by TurtleKeeper below from a first start with seed 3.
-const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
-
-std::string TopScreen(app::Program& program) {
-  const auto screens = program.stateDump()["screens"];
-  return screens.empty() ? std::string() : screens.back().get<std::string>();
-}
-
 game::LevelWaveTimer& Waves(Table& table) {
   return *table.level()->WaveTimer();
 }

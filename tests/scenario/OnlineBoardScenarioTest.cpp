@@ -2,9 +2,7 @@
 // the leaderboard's online board.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,29 +17,15 @@
 #include "services/LeaderboardOverlay.h"
 #include "services/LocalLeaderboard.h"
 #include "services/orvel/OnlineScoreBoard.h"
+#include "support/LoopbackPort.h"
 
 namespace scenario {
 namespace {
 
-const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
-
-int FreeLoopbackPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  const int port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
 // vandrelle-scores on a loopback port, with a SQLite file in `dir`, stopped at the end.
 class ScoreServerProcess {
  public:
-  explicit ScoreServerProcess(const fs::path& dir) : port_(FreeLoopbackPort()) {
+  explicit ScoreServerProcess(const fs::path& dir) : port_(testsupport::FreeLoopbackPort()) {
     const std::string server = (fs::path(VANDRELLE_BINARY).parent_path() / "vandrelle-scores");
     const std::string db = (dir / "scores.sqlite3").string();
     const std::string listen = "127.0.0.1:" + std::to_string(port_);
@@ -74,28 +58,6 @@ class ScoreServerProcess {
   bool ready_ = false;
 };
 
-// The user's settings for the run: a settings file in a config folder of the test's own.
-class SettingsOverride {
- public:
-  SettingsOverride(const fs::path& dir, const nlohmann::json& settings) {
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    if (previous != nullptr) previous_ = previous;
-    fs::create_directories(dir / "config" / "vandrelle");
-    std::ofstream(dir / "config" / "vandrelle" / "settings.json") << settings.dump();
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-  }
-  ~SettingsOverride() {
-    if (previous_) {
-      ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-
- private:
-  std::optional<std::string> previous_;
-};
-
 std::shared_ptr<services::LeaderboardOverlay> Overlay() {
   auto* board =
       dynamic_cast<services::LocalLeaderboard*>(game::GameServices::Current().leaderboard);
@@ -124,7 +86,7 @@ TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) 
   DataDir dir;
   ScoreServerProcess server(dir.path);
   ASSERT_TRUE(server.ready()) << "vandrelle-scores did not start";
-  SettingsOverride settings(dir.path, {{"orvelServiceAddress", server.address()}});
+  UserSettings settings(dir, nlohmann::json{{"orvelServiceAddress", server.address()}}.dump());
   app::Program program(GameOptions(dir));
   ASSERT_NE(program.onlineBoard(), nullptr);
   WinDayOneAndSubmit(program);
@@ -155,7 +117,7 @@ TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) 
 
 TEST(OnlineBoardScenario, WithNoServerSetTheBoardIsLocalOnly) {
   DataDir dir;
-  SettingsOverride settings(dir.path, {{"orvelServiceAddress", ""}});
+  UserSettings settings(dir, R"({"orvelServiceAddress": ""})");
   app::Program program(GameOptions(dir));
   EXPECT_EQ(program.onlineBoard(), nullptr) << "nothing that could reach the network is made";
   WinDayOneAndSubmit(program);

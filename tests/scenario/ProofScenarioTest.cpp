@@ -14,13 +14,6 @@
 namespace scenario {
 namespace {
 
-const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
-
-std::string TopScreen(app::Program& program) {
-  const auto screens = program.stateDump()["screens"];
-  return screens.empty() ? std::string() : screens.back().get<std::string>();
-}
-
 // Plays a script recorded from a first start, frame by frame, through the input path.
 void PlayScript(app::Program& program, const fs::path& path) {
   std::ifstream in(path);

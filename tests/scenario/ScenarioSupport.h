@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -55,6 +56,41 @@ inline bool ClickButton(app::Program& program, const std::string& name,
   program.queueInput({rt::InputEvent::Kind::Click, x, y, 0, {}});
   program.step(1);
   return true;
+}
+
+// The input script of a won day 1, played by DayScenarioTest's turtle keeper from a first start
+// with seed 3.
+inline const fs::path kDayOneWinScript =
+    fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
+
+// Points the user's settings file at one of the test's own for as long as it lives.
+class UserSettings {
+ public:
+  UserSettings(const DataDir& dir, const std::string& json) {
+    if (const char* was = std::getenv("XDG_CONFIG_HOME")) previous_ = was;
+    const fs::path config = dir.path / "config";
+    fs::create_directories(config / "vandrelle");
+    std::ofstream(config / "vandrelle" / "settings.json") << json;
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  }
+  ~UserSettings() {
+    if (previous_) {
+      setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  UserSettings(const UserSettings&) = delete;
+  UserSettings& operator=(const UserSettings&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// The key of the screen on top, or "".
+inline std::string TopScreen(app::Program& program) {
+  const auto screens = program.stateDump()["screens"];
+  return screens.empty() ? std::string() : screens.back().get<std::string>();
 }
 
 // Runs frames until the dump's screens end with `key` on top, at most `limit` frames.

@@ -180,11 +180,6 @@ struct DayReport {
   uint32_t coins = 0;
 };
 
-std::string TopScreen(app::Program& program) {
-  const auto screens = program.stateDump()["screens"];
-  return screens.empty() ? std::string() : screens.back().get<std::string>();
-}
-
 // The day's record as a player who got this far would hold it: every pet, at its best, and a
 // stock of every stick.
 void PrepareRecord(uint32_t day) {

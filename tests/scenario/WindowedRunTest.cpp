@@ -14,32 +14,6 @@
 namespace scenario {
 namespace {
 
-const fs::path kDayOneWinScript = fs::path(VANDRELLE_FIXTURES_DIR) / "scripts" / "day1-win.txt";
-
-// Points the user's settings file at one of the test's own for as long as it lives.
-class UserSettings {
- public:
-  UserSettings(const DataDir& dir, const std::string& json) {
-    if (const char* was = std::getenv("XDG_CONFIG_HOME")) previous_ = was;
-    const fs::path config = dir.path / "config";
-    fs::create_directories(config / "vandrelle");
-    std::ofstream(config / "vandrelle" / "settings.json") << json;
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  }
-  ~UserSettings() {
-    if (previous_) {
-      setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-  }
-  UserSettings(const UserSettings&) = delete;
-  UserSettings& operator=(const UserSettings&) = delete;
-
- private:
-  std::optional<std::string> previous_;
-};
-
 // The state dump every 100 frames of day 1 played by its script.
 std::vector<nlohmann::json> DayOneDumps(const std::string& settings, std::size_t* recorded) {
   DataDir dir;

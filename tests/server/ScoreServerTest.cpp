@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "server/DatabaseTest.h"
 #include "server/ProofFixture.h"
 #include "server/ScoreServer.h"
-#include "server/TemporaryPostgres.h"
 
 namespace servertest {
 namespace {
@@ -68,23 +68,12 @@ struct Running {
   httplib::Client client;
 };
 
-class ScoreServerTest : public ::testing::TestWithParam<std::string> {
+class ScoreServerTest : public DatabaseTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(DayOneProof().is_object()) << "the game program made no proof";
-    if (GetParam() == "sqlite") {
-      database_ = (scratch_.path / "scores.sqlite3").string();
-    } else {
-      auto& cluster = TemporaryPostgres::Shared();
-      if (!cluster.installed()) GTEST_SKIP() << "skipped: " << cluster.whyNot();
-      ASSERT_TRUE(cluster.running()) << cluster.whyNot();
-      static int counter = 0;
-      database_ = cluster.database("server_" + std::to_string(::getpid()) + "_" +
-                                   std::to_string(++counter));
-    }
+    DatabaseTest::SetUp();
   }
-  Scratch scratch_;
-  std::string database_;
 };
 
 TEST_P(ScoreServerTest, AProvenScoreIsVerifiedAndListedAndAForgedOneRejected) {
@@ -138,7 +127,7 @@ TEST_P(ScoreServerTest, AProofOfAnUnknownVersionIsKeptPending) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ScoreServerTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& param) { return param.param; });
+                         DatabaseName);
 
 // ---- Abuse, on loopback, bounded in count and time ---------------------------------------------
 

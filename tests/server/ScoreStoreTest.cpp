@@ -4,9 +4,9 @@
 #include <set>
 #include <thread>
 
+#include "server/DatabaseTest.h"
 #include "server/ProofFixture.h"
 #include "server/ScoreStore.h"
-#include "server/TemporaryPostgres.h"
 
 namespace servertest {
 namespace {
@@ -21,24 +21,12 @@ server::ScoreSubmission Submission(const std::string& name, int64_t value,
           "127.0.0.1", 1000};
 }
 
-// Each test gets a database of its own, SQLite or PostgreSQL.
-class ScoreStoreTest : public ::testing::TestWithParam<std::string> {
+class ScoreStoreTest : public DatabaseTest {
  protected:
   void SetUp() override {
-    if (GetParam() == "sqlite") {
-      database_ = (scratch_.path / "scores.sqlite3").string();
-    } else {
-      auto& cluster = TemporaryPostgres::Shared();
-      if (!cluster.installed()) GTEST_SKIP() << "skipped: " << cluster.whyNot();
-      ASSERT_TRUE(cluster.running()) << cluster.whyNot();
-      static int counter = 0;
-      database_ = cluster.database("scores_" + std::to_string(::getpid()) + "_" +
-                                   std::to_string(++counter));
-    }
-    store_ = ScoreStore::Open(database_);
+    DatabaseTest::SetUp();
+    if (!IsSkipped() && !HasFatalFailure()) store_ = ScoreStore::Open(database_);
   }
-  Scratch scratch_;
-  std::string database_;
   std::unique_ptr<ScoreStore> store_;
 };
 
@@ -124,7 +112,7 @@ TEST_P(ScoreStoreTest, TwoWorkersNeverTakeTheSameScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ScoreStoreTest, ::testing::Values("sqlite", "postgresql"),
-                         [](const auto& param) { return param.param; });
+                         DatabaseName);
 
 }  // namespace
 }  // namespace servertest

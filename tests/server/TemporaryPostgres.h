@@ -1,14 +1,14 @@
 #pragma once
 
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "support/LoopbackPort.h"
 
 namespace servertest {
 
@@ -44,7 +44,7 @@ class TemporaryPostgres {
       }
       runAs = "runuser -u postgres -- ";
     }
-    port_ = FreePort();
+    port_ = testsupport::FreeLoopbackPort();
     const std::string data = (folder_ / "data").string();
     // The server's log is made by the cluster's user; initdb's by whoever runs the tests.
     const std::string initLog = (folder_ / "initdb.log").string();
@@ -103,18 +103,6 @@ class TemporaryPostgres {
         return version.path() / "bin";
     }
     return {};
-  }
-  static int FreePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    const int port = ntohs(address.sin_port);
-    ::close(s);
-    return port;
   }
 
   std::filesystem::path folder_;

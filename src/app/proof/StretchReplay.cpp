@@ -12,6 +12,7 @@
 #include "game/UI/Screen.h"
 #include "game/Vandrelle.h"
 #include "runtime/platform/BoundedJson.h"
+#include "runtime/platform/ScratchFolder.h"
 
 namespace app {
 namespace {
@@ -68,19 +69,6 @@ bool AtMainMenu() {
          root->children().back().get() == found->second.get();
 }
 
-// A data folder of the replay's own, removed with it.
-struct ScratchDir {
-  std::filesystem::path path;
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vandrelle-replay-XXXXXX");
-    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-  }
-};
-
 // Restores the keeper the program had when the replay is over.
 struct KeeperSwap {
   game::ProofKeeper* previous;
@@ -116,8 +104,9 @@ StretchReplay::Outcome StretchReplay::Play(const ProofStretch& stretch,
     outcome.problem = "its input goes on past its end";
     return outcome;
   }
-  ScratchDir scratch;
-  if (scratch.path.empty()) {
+  // A data folder of the replay's own, removed with it.
+  const rt::ScratchFolder scratch("vandrelle-replay");
+  if (scratch.path().empty()) {
     outcome.problem = "no scratch folder for the replay";
     return outcome;
   }
@@ -127,7 +116,7 @@ StretchReplay::Outcome StretchReplay::Play(const ProofStretch& stretch,
   options.mute = true;
   options.seed = 1;
   options.fps = stretch.frameRate;
-  options.dataDir = scratch.path.string();
+  options.dataDir = scratch.path().string();
   options.assetsDir = assetsDir.string();
   options.recordProof = false;
   Program program(options);
