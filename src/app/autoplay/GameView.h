@@ -76,7 +76,6 @@ struct TableView {
   std::vector<BugView> bugs;
   std::vector<PetView> pets;
   std::vector<CookieView> cookies;
-  std::optional<ButtonView> pauseButton;
 };
 
 // The shop as its counter and price labels show it.
@@ -103,6 +102,7 @@ struct GameView {
   uint64_t frame = 0;
   // Keys of the screens on display, bottom to top.
   std::vector<std::string> screens;
+  // Not looked for while a day runs on top: nothing on the running table is a button to click.
   std::vector<ButtonView> buttons;
   // The day being played or just played, from 0, and how many days the campaign has.
   uint32_t dayIndex = 0;

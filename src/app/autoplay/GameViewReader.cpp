@@ -154,7 +154,6 @@ GameView GameViewReader::Read(uint64_t frame) const {
   GameView view;
   view.frame = frame;
   view.screens = VandrelleGame::ScreenKeysOnDisplay();
-  if (buttons_) buttons_([&view](ButtonView button) { view.buttons.push_back(std::move(button)); });
   if (game::Vandrelle::playerData) view.dayIndex = game::Vandrelle::playerData->currentLevelIndex;
   view.dayCount = static_cast<uint32_t>(game::Vandrelle::levelsData.size());
   if (view.dayIndex + 1 < view.dayCount) {
@@ -162,11 +161,14 @@ GameView GameViewReader::Read(uint64_t frame) const {
       for (const auto& wave : next->levelBugWaves) view.bossesTomorrow += wave.HasBoss() ? 1 : 0;
     }
   }
-  if (auto level = ScreenOnDisplay<LevelPlayScreen>(game::Vandrelle::LEVEL_PLAY_SCREEN)) {
-    view.table = SeeTable(*level);
-    for (const auto& button : view.buttons) {
-      if (button.name == "pausebutton") view.table->pauseButton = button;
-    }
+  const auto level = ScreenOnDisplay<LevelPlayScreen>(game::Vandrelle::LEVEL_PLAY_SCREEN);
+  if (level) view.table = SeeTable(*level);
+  // Walking the display tree for buttons is the costliest look of all, and a running day on top
+  // has none the player wants.
+  const bool dayRunsOnTop =
+      view.table && !view.table->paused && view.TopScreen() == game::Vandrelle::LEVEL_PLAY_SCREEN;
+  if (buttons_ && !dayRunsOnTop) {
+    buttons_([&view](ButtonView button) { view.buttons.push_back(std::move(button)); });
   }
   if (auto shop = ScreenOnDisplay<game::ShopScreen>(game::Vandrelle::SHOP_SCREEN)) {
     view.shop = SeeShop(*shop);
