@@ -13,6 +13,7 @@
 #include "app/InputScript.h"
 #include "app/Program.h"
 #include "game/Services/GameServices.h"
+#include "game/Vandrelle.h"
 #include "scenario/ScenarioSupport.h"
 #include "services/LeaderboardOverlay.h"
 #include "services/LocalLeaderboard.h"
@@ -64,8 +65,8 @@ std::shared_ptr<services::LeaderboardOverlay> Overlay() {
   return board != nullptr ? board->overlay() : nullptr;
 }
 
-// Plays the recorded day 1 up to its day-won screen, and submits the score from there.
-void WinDayOneAndSubmit(app::Program& program) {
+// Plays the recorded day 1 up to its day-won screen.
+void PlayDayOneToItsEnd(app::Program& program) {
   std::ifstream in(kDayOneWinScript);
   std::string error;
   const auto script = app::InputScript::Parse(in, error);
@@ -77,9 +78,32 @@ void WinDayOneAndSubmit(app::Program& program) {
     program.step(1);
   }
   ASSERT_TRUE(StepUntilScreen(program, "leveloverwinscreen", 50));
+}
+
+// Submits the day-won screen's score on the leaderboard, then steps about a second a refresh, as
+// in play, until the score server has played the proof again: the own entry as seen verified.
+void SubmitAndSeeItVerified(app::Program& program) {
   ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
-  ASSERT_TRUE(Overlay());
+  const auto overlay = Overlay();
+  ASSERT_TRUE(overlay);
   ASSERT_TRUE(ClickButton(program, "submitbutton"));
+  const uint32_t score = overlay->shownEntries().front().score;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::optional<services::OnlineScoreBoard::Entry> mine;
+  std::vector<std::string> seen;
+  while (!mine && std::chrono::steady_clock::now() < until) {
+    program.step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (const auto& entry : overlay->shownOnlineEntries()) {
+      if (!entry.own) continue;
+      if (seen.empty() || seen.back() != entry.state) seen.push_back(entry.state);
+      if (entry.state == "verified") mine = entry;
+    }
+  }
+  ASSERT_TRUE(mine) << "states seen: " << testing::PrintToString(seen);
+  EXPECT_EQ(mine->value, score);
+  EXPECT_EQ(mine->name, overlay->shownEntries().front().name);
+  EXPECT_NE(seen.front(), "verified") << "it waited for its verdict first";
 }
 
 TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) {
@@ -89,16 +113,34 @@ TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) 
   UserSettings settings(dir, nlohmann::json{{"orvelServiceAddress", server.address()}}.dump());
   app::Program program(GameOptions(dir));
   ASSERT_NE(program.onlineBoard(), nullptr);
-  WinDayOneAndSubmit(program);
+  PlayDayOneToItsEnd(program);
+  SubmitAndSeeItVerified(program);
+  ASSERT_TRUE(program.writeScreenshot(dir.path / "online.png"));
+}
+
+TEST(OnlineBoardScenario, TheBuiltInPlayersCampaignIsShownVerifiedOnline) {
+  DataDir dir;
+  ScoreServerProcess server(dir.path);
+  ASSERT_TRUE(server.ready()) << "vandrelle-scores did not start";
+  UserSettings settings(dir, nlohmann::json{{"orvelServiceAddress", server.address()}}.dump());
+  app::Options options = GameOptions(dir);
+  options.autoplay = true;
+  app::Program program(options);
+  program.start();
+  ASSERT_NE(program.autoplay(), nullptr);
+  // The built-in player plays the whole campaign and saves its score on the board.
+  for (uint64_t i = 0; i < 60000 && program.autoplay()->Playing(); ++i) program.step(1);
+  ASSERT_FALSE(program.autoplay()->Playing()) << "the campaign came to an end";
+  // The board shown again: the player's score waits there until its fourteen days and thirteen
+  // shop visits have been played again by the server.
+  ASSERT_NE(game::Vandrelle::instance, nullptr);
+  game::Vandrelle::instance->ShowScores();
   const auto overlay = Overlay();
   ASSERT_TRUE(overlay);
-  const uint32_t score = overlay->shownEntries().front().score;
-
-  // About a second a refresh, as in play, until the server has played the day again.
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   std::optional<services::OnlineScoreBoard::Entry> mine;
   std::vector<std::string> seen;
-  while (std::chrono::steady_clock::now() < until) {
+  while (!mine && std::chrono::steady_clock::now() < until) {
     program.step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (const auto& entry : overlay->shownOnlineEntries()) {
@@ -106,13 +148,10 @@ TEST(OnlineBoardScenario, ADayWonIsSubmittedWithItsProofAndShownVerifiedOnline) 
       if (seen.empty() || seen.back() != entry.state) seen.push_back(entry.state);
       if (entry.state == "verified") mine = entry;
     }
-    if (mine) break;
   }
   ASSERT_TRUE(mine) << "states seen: " << testing::PrintToString(seen);
-  EXPECT_EQ(mine->value, score);
-  EXPECT_EQ(mine->name, overlay->shownEntries().front().name);
-  EXPECT_NE(seen.front(), "verified") << "it waited for its verdict first";
-  ASSERT_TRUE(program.writeScreenshot(dir.path / "online.png"));
+  EXPECT_EQ(mine->name, "Autoplay");
+  EXPECT_GT(mine->value, 0u);
 }
 
 TEST(OnlineBoardScenario, WithNoServerSetTheBoardIsLocalOnly) {
@@ -120,7 +159,9 @@ TEST(OnlineBoardScenario, WithNoServerSetTheBoardIsLocalOnly) {
   UserSettings settings(dir, R"({"orvelServiceAddress": ""})");
   app::Program program(GameOptions(dir));
   EXPECT_EQ(program.onlineBoard(), nullptr) << "nothing that could reach the network is made";
-  WinDayOneAndSubmit(program);
+  PlayDayOneToItsEnd(program);
+  ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
+  ASSERT_TRUE(ClickButton(program, "submitbutton"));
   ASSERT_TRUE(Overlay());
   EXPECT_TRUE(Overlay()->shownOnlineEntries().empty());
   EXPECT_FALSE(Overlay()->shownEntries().empty()) << "the local board has the score";
