@@ -151,9 +151,10 @@ TEST_F(LevelPlayScreenTest, StacksItsLayersOverTheContent) {
 
   std::vector<std::string> front;
   for (const auto& child : level->frontUILayer->children()) front.push_back(child->name());
-  EXPECT_EQ(front, (std::vector<std::string>{"pausebutton", "mantistoken", "mantislevel",
-                                             "turtletoken", "turtlelevel", "frogtoken", "froglevel",
-                                             "fishtoken", "fishlevel"}));
+  EXPECT_EQ(front,
+            (std::vector<std::string>{"pausebutton", "mantistoken", "mantislevel", "turtletoken",
+                                      "turtlelevel", "frogtoken", "froglevel", "fishtoken",
+                                      "fishlevel", "chopstickbandolier", "chopstickmeter"}));
   EXPECT_NE(level->findDescendantByName("coincounter"), nullptr);
 
   // The press catcher takes presses in both zones and nowhere else.

@@ -245,6 +245,50 @@ TEST_F(AFullTableLine, MarksThePocketOfTheStickInHand) {
   }
 }
 
+// Whether `over` is drawn after `under`: the later of the two branches of their nearest common
+// container.
+bool DrawnOver(const rt::DisplayObject& over, const rt::DisplayObject& under) {
+  auto chain = [](const rt::DisplayObject& object) {
+    std::vector<const rt::DisplayObject*> up{&object};
+    while (up.back()->parent() != nullptr) up.push_back(up.back()->parent());
+    return up;
+  };
+  const auto a = chain(over);
+  const auto b = chain(under);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (std::size_t j = 0; j < b.size(); ++j) {
+      if (i == 0 || j == 0 || a[i] != b[j]) continue;
+      const auto* common = a[i]->asContainer();
+      return common->getChildIndex(a[i - 1]) > common->getChildIndex(b[j - 1]);
+    }
+  }
+  return false;
+}
+
+TEST_F(AFullTableLine, DrawsTheFiguresOfTheTableOverThePetsWalkingUnderThem) {
+  // A pet at either end of its walk passes under the bandolier and the meter; neither is hidden
+  // by it.
+  table.ClearPets();
+  for (const char* kind : {game::Pet::PETTYPE_MANTIS, game::Pet::PETTYPE_TURTLE,
+                           game::Pet::PETTYPE_FROG, game::Pet::PETTYPE_FISH}) {
+    for (const double x :
+         {LevelPlayScreen::PetAliveBoundBox.left(), LevelPlayScreen::PetAliveBoundBox.right()}) {
+      auto pet = table.AddPet(kind, x);
+      pet->setX(x);
+      for (const char* name : {"chopstickbandolier", "chopstickmeter"}) {
+        const auto figure = level->findDescendantByName(name);
+        ASSERT_NE(figure, nullptr) << name;
+        if (!Overlap(figure->getBounds(&program.stage()), pet->getBounds(&program.stage()))) {
+          continue;
+        }
+        EXPECT_TRUE(DrawnOver(*figure, *pet)) << "the " << kind << " at x " << x << " hides "
+                                              << name << " " << Describe(BoundsOf(name));
+      }
+      table.ClearPets();
+    }
+  }
+}
+
 TEST_F(AFullTableLine, Picture) {
   Picture("full-table-line");
 }

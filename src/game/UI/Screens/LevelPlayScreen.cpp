@@ -39,9 +39,12 @@ namespace game {
 namespace {
 
 // The widgets that go up to the front layer, in their stacking order.
-constexpr std::array<const char*, 9> kFrontWidgets = {
-    "pausebutton", "mantistoken", "mantislevel", "turtletoken", "turtlelevel",
-    "frogtoken",   "froglevel",   "fishtoken",   "fishlevel",
+// Drawn over the pets: a pet walking to the end of the table passes under the bandolier and the
+// meter, and must not hide a pocket's count.
+constexpr std::array<const char*, 11> kFrontWidgets = {
+    "pausebutton", "mantistoken",        "mantislevel",    "turtletoken",
+    "turtlelevel", "frogtoken",          "froglevel",      "fishtoken",
+    "fishlevel",   "chopstickbandolier", "chopstickmeter",
 };
 
 struct PetDisplay {
