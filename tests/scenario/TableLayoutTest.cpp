@@ -226,6 +226,18 @@ TEST_F(AFullTableLine, KeepsTheNinjasFaceAndTorsoInTheClear) {
       << "a special stick is in hand";
 }
 
+TEST_F(AFullTableLine, HangsTheSoundOffSignClearOfTheTraysAndThePauseButton) {
+  const rt::Rect sign = BoundsOf("soundoffsign");
+  ASSERT_FALSE(sign.isEmpty());
+  for (const char* name :
+       {"cointray", "pettray", "coincounter", "pausebutton", "ninjahead", "bossbar"}) {
+    ASSERT_FALSE(BoundsOf(name).isEmpty()) << name;
+    EXPECT_FALSE(Overlap(BoundsOf(name), sign))
+        << "the sound-off sign " << Describe(sign) << " over " << name << " "
+        << Describe(BoundsOf(name));
+  }
+}
+
 TEST_F(AFullTableLine, MarksThePocketOfTheStickInHand) {
   auto* bandolier = level->Bandolier();
   const auto marker = bandolier->getChildByName(game::ChopstickBandolier::IN_HAND_MARKER);
