@@ -83,6 +83,20 @@ TEST_F(SoundManagerTest, UnregisteredKeysDoNothing) {
   EXPECT_EQ(SoundManager::FindEntry("frogidle"), nullptr);
 }
 
+TEST_F(SoundManagerTest, SinglesWaitingForADumpAreBounded) {
+  (void)SoundManager::TakeSinglesPlayed();
+  // A windowed run never dumps its state: hours of single plays must not pile up.
+  for (int i = 0; i < 100000; ++i) SoundManager::PlaySingle("hit" + std::to_string(i % 7));
+  SoundManager::PlaySingle("last");
+  const std::vector<std::string> kept = SoundManager::TakeSinglesPlayed();
+  EXPECT_LE(kept.size(), SoundManager::kMaxSinglesKept);
+  EXPECT_GE(kept.size(), SoundManager::kMaxSinglesKept / 2);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(kept.back(), "last");
+  EXPECT_EQ(kept[kept.size() - 2], "hit" + std::to_string(99999 % 7));
+  EXPECT_TRUE(SoundManager::TakeSinglesPlayed().empty());
+}
+
 struct SingleCase {
   double volumePerPlay;
   double multiplier;

@@ -165,3 +165,20 @@ TEST_F(RecordingAudioOutputTest, OperationsOnInvalidHandlesAreRecordedAndHarmles
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordingAudioOutputTest, AMillionCallsKeepOnlyTheLatestEventsButCountEveryPlay) {
+  constexpr std::size_t kPlays = 1000000;
+  for (std::size_t i = 0; i < kPlays; ++i) {
+    audio_.stop(audio_.play(click_, 1, 1));
+  }
+  audio_.setMasterVolume(0.5);
+  EXPECT_EQ(audio_.events().size(), rt::RecordingAudioOutput::kMaxEvents);
+  EXPECT_EQ(audio_.events().back().kind, Kind::kSetMasterVolume);
+  EXPECT_EQ(audio_.playCount("ClickSound"), kPlays);
+  audio_.clearEvents();
+  EXPECT_EQ(audio_.playCount("ClickSound"), 0u);
+}
+
+}  // namespace

@@ -75,7 +75,13 @@ void SoundManager::SubtractSoundLoopPlay(const std::string& key, uint32_t count)
 void SoundManager::PlaySingle(const std::string& key, double multiplier) {
   if (key.empty()) return;
   // Asked-for plays are reported even when the key is silent, so a run shows what it meant to play.
-  singlesPlayed().push_back(key);
+  std::vector<std::string>& played = singlesPlayed();
+  played.push_back(key);
+  // Only what the next state dump can show is kept: a run that never dumps (a window) plays on
+  // for hours.
+  if (played.size() > kMaxSinglesKept) {
+    played.erase(played.begin(), played.begin() + static_cast<std::ptrdiff_t>(played.size() / 2));
+  }
   auto& dictionary = soundsDictionary();
   auto it = dictionary.find(key);
   if (it == dictionary.end()) return;

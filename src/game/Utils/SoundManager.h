@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,8 +54,9 @@ class SoundManager {
   // The keys whose loops have users now, with their counts (for the state dump).
   [[nodiscard]] static std::map<std::string, double> LoopCounters();
   // The keys asked to play once since the last call (registered or not), in order, and forgets
-  // them.
+  // them: the latest kMaxSinglesKept of them at most (at least half that many once it is full).
   static std::vector<std::string> TakeSinglesPlayed();
+  static constexpr std::size_t kMaxSinglesKept = 4096;
   // Forgets every entry without touching any audio output, whose channels may belong to a run
   // that is over; a fresh start for the next run in the same process.
   static void ForgetAllSounds();

@@ -25,8 +25,10 @@ ChannelHandle RecordingAudioOutput::play(const std::shared_ptr<const SoundClip>&
       event.channel = free->handle;
     }
   }
-  events_.push_back(std::move(event));
-  return events_.back().channel;
+  const ChannelHandle handle = event.channel;
+  if (handle.valid()) ++playCounts_[event.clipClassName];
+  record(std::move(event));
+  return handle;
 }
 
 void RecordingAudioOutput::setVolume(ChannelHandle channel, double volume) {
@@ -35,7 +37,7 @@ void RecordingAudioOutput::setVolume(ChannelHandle channel, double volume) {
     event.clipClassName = target->clipClassName;
     if (target->playing) target->volume = event.volume;
   }
-  events_.push_back(std::move(event));
+  record(std::move(event));
 }
 
 void RecordingAudioOutput::stop(ChannelHandle channel) {
@@ -45,12 +47,17 @@ void RecordingAudioOutput::stop(ChannelHandle channel) {
     event.volume = target->volume;
     target->playing = false;
   }
-  events_.push_back(std::move(event));
+  record(std::move(event));
 }
 
 void RecordingAudioOutput::setMasterVolume(double volume) {
   masterVolume_ = clampVolume(volume);
-  events_.push_back(Event{EventKind::kSetMasterVolume, {}, 0, masterVolume_, ChannelHandle{}});
+  record(Event{EventKind::kSetMasterVolume, {}, 0, masterVolume_, ChannelHandle{}});
+}
+
+void RecordingAudioOutput::record(Event event) {
+  events_.push_back(std::move(event));
+  while (events_.size() > kMaxEvents) events_.pop_front();
 }
 
 bool RecordingAudioOutput::isPlaying(ChannelHandle channel) const {
@@ -94,10 +101,8 @@ std::size_t RecordingAudioOutput::playingCount(const std::string& clipClassName)
 }
 
 std::size_t RecordingAudioOutput::playCount(const std::string& clipClassName) const {
-  return static_cast<std::size_t>(
-      std::count_if(events_.begin(), events_.end(), [&](const Event& e) {
-        return e.kind == EventKind::kPlay && e.channel.valid() && e.clipClassName == clipClassName;
-      }));
+  const auto found = playCounts_.find(clipClassName);
+  return found == playCounts_.end() ? 0 : found->second;
 }
 
 }  // namespace rt

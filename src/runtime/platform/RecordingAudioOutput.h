@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,10 +17,13 @@ namespace rt {
 // moves only through advanceTime() (the headless loop calls it once a frame): a sound played a
 // finite number of times ends once its duration times timesToPlay has passed; loops play until
 // stopped. Channels are handed out as on the device: kChannelCount of them, the lowest free slot
-// first, each play with a new serial. The events pile up until clearEvents(); the channel state
-// holds only the latest sound of each slot.
+// first, each play with a new serial. Only the latest kMaxEvents events are kept (older ones are
+// dropped, so that a run of millions of frames holds no more), while playCount() counts every play
+// since clearEvents(); the channel state holds only the latest sound of each slot.
 class RecordingAudioOutput final : public AudioOutput {
  public:
+  static constexpr std::size_t kMaxEvents = 4096;
+
   enum class EventKind { kPlay, kSetVolume, kStop, kSetMasterVolume };
 
   // One call, in the order made. Volumes are as clamped. For kPlay, channel is the handle that
@@ -51,8 +56,12 @@ class RecordingAudioOutput final : public AudioOutput {
 
   void advanceTime(double milliseconds);
 
-  [[nodiscard]] const std::vector<Event>& events() const { return events_; }
-  void clearEvents() { events_.clear(); }
+  // The latest events, oldest first.
+  [[nodiscard]] const std::deque<Event>& events() const { return events_; }
+  void clearEvents() {
+    events_.clear();
+    playCounts_.clear();
+  }
   // The channels sounding now, in play order.
   [[nodiscard]] std::vector<Channel> playingChannels() const;
   // The state behind a handle (playing or not), or null for a handle this output did not give
@@ -65,8 +74,10 @@ class RecordingAudioOutput final : public AudioOutput {
 
  private:
   Channel* find(ChannelHandle handle);
+  void record(Event event);
 
-  std::vector<Event> events_;
+  std::deque<Event> events_;
+  std::map<std::string, std::size_t> playCounts_;  // accepted plays by clip class
   std::array<Channel, kChannelCount> slots_;
   uint64_t nextSerial_ = 1;
   double masterVolume_ = 1;
