@@ -60,11 +60,7 @@ Program::Program(Options options) : options_(std::move(options)) {
   random_.reseed(seed);
   if (options_.mute) audio_->setMasterVolume(0);
   timers_ = std::make_unique<rt::TimerScheduler>(*clock_);
-  // The built-in player starts a new game: by default it keeps to a folder of its own, so that it
-  // never replaces the saved game of the person at the keyboard.
-  const auto defaultDataDir = options_.autoplay ? DefaultDataDir() / "autoplay" : DefaultDataDir();
-  stores_ = std::make_unique<rt::LocalStores>(
-      options_.dataDir.empty() ? defaultDataDir : std::filesystem::path(options_.dataDir));
+  stores_ = std::make_unique<rt::LocalStores>(DataDirFor(options_));
   const auto assetsDir = FindAssetsDir(options_.assetsDir);
   settings_ = rt::Settings::Load(assetsDir / "settings.json", rt::Settings::UserOverridesFile(), log_);
   assets_ = std::make_unique<rt::AssetLibrary>(assetsDir, classes_, log_);
@@ -116,6 +112,13 @@ Program::~Program() {
   localServices_.reset();
   loop_.reset();
   runtime_.reset();
+}
+
+std::filesystem::path Program::DataDirFor(const Options& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  // The built-in player starts a new game: by default it keeps to a folder of its own, so that it
+  // never replaces the saved game of the person at the keyboard.
+  return options.autoplay ? DefaultDataDir() / "autoplay" : DefaultDataDir();
 }
 
 std::filesystem::path Program::DefaultDataDir() {

@@ -114,6 +114,12 @@ class Program {
   void handleDesktopKeys(const rt::InputEvent& event);
   void record(const rt::InputEvent& event);
   static std::filesystem::path DefaultDataDir();
+
+ public:
+  // The data folder a run with these options uses.
+  [[nodiscard]] static std::filesystem::path DataDirFor(const Options& options);
+
+ private:
   // The assets folder (see AssetsLocation); throws std::runtime_error saying where it looked.
   static std::filesystem::path FindAssetsDir(const std::string& asked);
 

@@ -1,11 +1,15 @@
 #include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/AssetsLocation.h"
 #include "app/Options.h"
 #include "app/Program.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/platform/DataFolderLock.h"
+#include "runtime/render/MessageBox.h"
 
 int main(int argc, char** argv) {
   app::Options options;
@@ -17,6 +21,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.assetsDir = assets.folder().string();
+  // One game per data folder: a second copy says so and goes before it has written anything.
+  std::string refusal;
+  const std::optional<rt::DataFolderLock> lock =
+      rt::DataFolderLock::Acquire(app::Program::DataDirFor(options), refusal);
+  if (!lock) {
+    std::cerr << "vandrelle: " << refusal << '\n';
+    if (!options.headless && !options.control) rt::ShowErrorMessageBox("Vandrelle", refusal);
+    return 3;
+  }
   int exitCode = 1;
   try {
     app::Program program(options);

@@ -407,9 +407,21 @@ void Vandrelle::SavePlayerData() {
 }
 
 void Vandrelle::LoadPlayerData() {
-  const auto stored = Store(kPlayerDataStore).get(kPlayerDataKey);
+  rt::LocalStore& store = Store(kPlayerDataStore);
+  const auto stored = store.get(kPlayerDataKey);
   std::unique_ptr<PlayerData> loaded;
-  if (stored && stored->is_string()) loaded = PlayerData::fromJSON(stored->get<std::string>());
+  bool salvaged = false;
+  if (stored && stored->is_string()) {
+    loaded = PlayerData::fromJSON(stored->get<std::string>(), &salvaged);
+  } else if (stored && stored->is_object()) {
+    // The record itself where its text belongs: read it all the same.
+    loaded = PlayerData::fromJSON(stored->dump(), &salvaged);
+    salvaged = true;
+  }
+  // A record that could not be read whole is kept before anything is saved over it. The empty
+  // text is a cleared record, not a damaged one.
+  const bool cleared = stored && stored->is_string() && stored->get<std::string>().empty();
+  if (stored && !cleared && (!loaded || salvaged)) store.keepCopyAside();
   if (loaded) {
     playerData = std::move(loaded);
   } else {

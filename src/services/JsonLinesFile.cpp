@@ -1,7 +1,13 @@
 #include "services/JsonLinesFile.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
+#include <string_view>
+
+#include "runtime/platform/RegularFile.h"
 
 namespace services {
 
@@ -10,11 +16,19 @@ bool JsonLinesFile::append(const nlohmann::ordered_json& record) const noexcept 
     std::string line =
         record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     line += '\n';
-    std::ofstream out(file_, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    out.flush();
-    return static_cast<bool>(out);
+    // A FIFO, a link or a folder under the log's name is refused, never waited on or followed.
+    rt::FileDescriptor out = rt::OpenRegularFile(file_, O_WRONLY | O_APPEND | O_CREAT);
+    if (!out.valid()) return false;
+    std::string_view rest = line;
+    while (!rest.empty()) {
+      const ssize_t put = ::write(out.get(), rest.data(), rest.size());
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return out.close();
   } catch (...) {
     // Out of memory or a stream that throws: the line is lost, the game goes on.
     return false;

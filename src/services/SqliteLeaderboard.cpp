@@ -9,6 +9,7 @@
 
 #include "runtime/Runtime.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/RegularFile.h"
 #include "services/PlayerName.h"
 
 namespace services {
@@ -122,7 +123,10 @@ bool SqliteLeaderboard::openOrRecover() {
 
 int SqliteLeaderboard::open() {
   close();
-  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  // SQLite would follow a link and wait on a FIFO planted under the board's name: refused, and
+  // kept as it is.
+  if (!rt::IsRegularFileOrAbsent(file_)) return SQLITE_CANTOPEN;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
   int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     close();
@@ -315,7 +319,10 @@ std::vector<LeaderboardEntry> SqliteLeaderboard::top(const std::string& boardId,
   std::vector<Ranked> ranked;
   // Its own short-lived connection, read-only, waiting for a lock a few milliseconds at most.
   sqlite3* reader = nullptr;
-  int rc = sqlite3_open_v2(file_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+  int rc = rt::IsRegularFileOrAbsent(file_)
+               ? sqlite3_open_v2(file_.c_str(), &reader,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr)
+               : SQLITE_CANTOPEN;
   sqlite3_stmt* select = nullptr;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(reader, kBusyTimeoutMs);

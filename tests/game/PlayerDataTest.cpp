@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameTestSupport.h"
+#include "runtime/platform/Numbers.h"
 
 namespace game {
 namespace {
@@ -389,30 +390,90 @@ TEST_F(PlayerDataTest, UnreadableTextGivesNoRecord) {
          for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
          return deep + "1" + std::string(100000, '}');
        }()},
-      {"coins as text", R"({"currentCoinBank": "12"})"},
-      {"shop flag as number", R"({"atShop": 1})"},
-      {"day as null", R"({"currentLevelIndex": null})"},
-      {"pets as list", R"({"pets": []})"},
-      {"pet as number", R"({"pets": {"turtle": 3}})"},
-      {"pet level as text", R"({"pets": {"turtle": {"petLevel": "3"}}})"},
-      {"stick as number", R"({"sticks": {"shockstick": 5}})"},
-      {"stick charge as text", R"({"sticks": {"shockstick": {"stickCharge": "full"}}})"},
-      {"kills as list", R"({"bugsKilled": [1, 2]})"},
-      {"kill count as text", R"({"bugsKilled": {"fly": "x"}})"},
-      {"huge coins", R"({"currentCoinBank": 4294967296})"},
-      {"huge real score", R"({"totalScore": 1e300})"},
+      // A number beyond any double is not JSON to the decoder.
       {"out of range real", R"({"totalScore": 1e400})"},
-      {"enormous integer", R"({"totalScore": 123456789012345678901234567890})"},
-      {"negative coins", R"({"currentCoinBank": -1})"},
-      {"negative real", R"({"currentLevelScore": -0.5})"},
-      {"negative pet level", R"({"pets": {"turtle": {"petLevel": -3}}})"},
-      {"negative stick quantity", R"({"sticks": {"boomstick": {"stickQuantity": -2}}})"},
-      {"negative kills", R"({"bugsKilled": {"fly": -7}})"},
   };
   for (const auto& [name, text] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(PlayerData::fromJSON(text), nullptr);
+    bool salvaged = true;
+    EXPECT_EQ(PlayerData::fromJSON(text, &salvaged), nullptr);
+    EXPECT_FALSE(salvaged);
   }
+}
+
+// Text that decodes to an object is a record: each member is read the record's own way (numbers
+// as unsigned 32-bit whole numbers, truncated and wrapped), and one of the wrong kind takes its
+// default without costing the others. Whether any member had to take its default is told.
+TEST_F(PlayerDataTest, EachMemberIsReadOnItsOwnAndOneOfTheWrongKindTakesItsDefault) {
+  const std::string rest = R"("currentLevelIndex": 5, "totalScore": 900,
+      "pets": {"turtle": {"petLevel": 4}}, "sticks": {"boomstick": {"stickQuantity": 3}})";
+  struct Case {
+    const char* name;
+    std::string members;
+    std::string stateText;
+    bool salvaged;
+  };
+  const std::vector<Case> cases = {
+      {"coins as text", R"("currentCoinBank": "12")",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"shop flag as number", R"("atShop": 1)",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"shop flag as text", R"("atShop": "true")",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"day as null", R"("currentCoinBank": null, "atShop": true)",
+       "L5S1|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"negative coins wrap", R"("currentCoinBank": -1)",
+       "L5S0|C4294967295|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", false},
+      {"huge coins wrap", R"("currentCoinBank": 4294967301, "totalCoinsEarned": 1e300)",
+       "L5S0|C5|LC0|TC" + std::to_string(rt::ToUint32(1e300)) +
+           "|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0",
+       false},
+      {"negative real truncates", R"("currentLevelScore": -0.5, "currentLevelCoinBank": 7.9)",
+       "L5S0|C0|LC7|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", false},
+      {"enormous integer wraps", R"("currentCoinBank": 123456789012345678901234567890)",
+       "L5S0|C" + std::to_string(rt::ToUint32(123456789012345678901234567890.0)) +
+           "|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0",
+       false},
+      {"pets as list", R"("currentCoinBank": 3, "pets": [])",
+       "L5S0|C3|LC0|TC0|LS0|TS900|BK0|2M0,2T0,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"pet as number", R"("pets": {"turtle": 3, "frog": {"petLevel": 2}})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T1,2Fi0,1Fr2|Sh0,St0,B3,D0", true},
+      {"pet level as text", R"("pets": {"turtle": {"petLevel": "3"}})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T1,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+      {"negative pet level", R"("pets": {"turtle": {"petLevel": -3}})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T10,2Fi0,2Fr0|Sh0,St0,B3,D0", false},
+      {"stick as number", R"("sticks": {"shockstick": 5})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh1,St0,B0,D0", true},
+      {"stick charge as text",
+       R"("sticks": {"shockstick": {"stickCharge": "full", "stickQuantity": 2}})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh2,St0,B0,D0", true},
+      {"negative stick quantity wraps", R"("sticks": {"boomstick": {"stickQuantity": -2}})",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B4294967294,D0", false},
+      {"kills as list", R"("bugsKilled": [1, 2])",
+       "L5S0|C0|LC0|TC0|LS0|TS900|BK0|2M0,1T4,2Fi0,2Fr0|Sh0,St0,B3,D0", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A member given twice: the decoder keeps the last, so the case's own value wins.
+    const std::string text = "{" + rest + ", " + c.members + "}";
+    bool salvaged = !c.salvaged;
+    const auto loaded = PlayerData::fromJSON(text, &salvaged);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->toString(), c.stateText);
+    EXPECT_EQ(salvaged, c.salvaged);
+  }
+
+  bool salvaged = true;
+  const auto kills =
+      PlayerData::fromJSON(R"({"bugsKilled": {"fly": "x", "bee": -7, "moth": 2}})", &salvaged);
+  ASSERT_NE(kills, nullptr);
+  EXPECT_TRUE(salvaged);
+  EXPECT_EQ(kills->getKilledBugs("fly"), 0u);
+  EXPECT_EQ(kills->getKilledBugs("bee"), 4294967289u);
+  EXPECT_EQ(kills->getKilledBugs("moth"), 2u);
+  const auto good = PlayerData::fromJSON(MidCampaign().toJSON(), &salvaged);
+  ASSERT_NE(good, nullptr);
+  EXPECT_FALSE(salvaged) << "a record the game wrote reads whole";
 }
 
 }  // namespace

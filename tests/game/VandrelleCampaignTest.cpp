@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/Entities/PlayerData.h"
 #include "game/Vandrelle.h"
 #include "game/VandrelleTestSupport.h"
+#include "runtime/Runtime.h"
 #include "runtime/platform/LocalStore.h"
 
 namespace {
@@ -42,25 +45,88 @@ struct StoredCase {
   nlohmann::json stored;
 };
 
+// The files of the data folder kept aside as unreadable.
+std::vector<std::filesystem::path> KeptFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
+      kept.push_back(entry.path());
+    }
+  }
+  return kept;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class UnreadableRecordTest : public ControllerTest,
                              public ::testing::WithParamInterface<StoredCase> {};
 
-TEST_P(UnreadableRecordTest, StartsANewGameAndSavesIt) {
+// What cannot be read as a record at all starts a new game, and the store's file as it was is
+// kept beside it before the new game is saved over it.
+TEST_P(UnreadableRecordTest, StartsANewGameAndKeepsTheOldFile) {
   StoreBeforeStart("playerData", "playerData", GetParam().stored);
+  const std::string before = FileText(env.storeFolder.path() / "playerData.json");
   Start();
   ASSERT_NE(Vandrelle::playerData, nullptr);
   EXPECT_EQ(Vandrelle::playerData->toString(), kNewGameState);
   EXPECT_EQ(SavedState(), kNewGameState);
+  const auto kept = KeptFiles(env.storeFolder.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(FileText(kept.front()), before);
+  EXPECT_EQ(rt::Runtime::current().stores().takeNewlyKeptAside(), kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, UnreadableRecordTest,
-    ::testing::Values(StoredCase{"Garbage", "{not a record"}, StoredCase{"Empty", ""},
-                      StoredCase{"JsonArray", "[1,2,3]"}, StoredCase{"NotText", 42},
-                      StoredCase{"Object", nlohmann::json{{"currentLevelIndex", 3}}}),
-    [](const ::testing::TestParamInfo<StoredCase>& param) {
-      return std::string(param.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Stored, UnreadableRecordTest,
+                         ::testing::Values(StoredCase{"Garbage", "{not a record"},
+                                           StoredCase{"JsonArray", "[1,2,3]"},
+                                           StoredCase{"NotText", 42}),
+                         [](const ::testing::TestParamInfo<StoredCase>& param) {
+                           return std::string(param.param.name);
+                         });
+
+TEST_F(ControllerTest, AClearedRecordStartsANewGameAndKeepsNothing) {
+  StoreBeforeStart("playerData", "playerData", "");
+  Start();
+  EXPECT_EQ(Vandrelle::playerData->toString(), kNewGameState);
+  EXPECT_TRUE(KeptFiles(env.storeFolder.path()).empty());
+  EXPECT_TRUE(rt::Runtime::current().stores().takeNewlyKeptAside().empty());
+}
+
+class OddRecordTest : public ControllerTest, public ::testing::WithParamInterface<StoredCase> {};
+
+// A record with members of the wrong kind is continued with their defaults, and the store's file
+// as it was is kept beside it, since the next save writes the salvaged record over it.
+TEST_P(OddRecordTest, IsSalvagedAndItsFileKept) {
+  StoreBeforeStart("playerData", "playerData", GetParam().stored);
+  const std::string before = FileText(env.storeFolder.path() / "playerData.json");
+  Start();
+  const std::string salvaged =
+      "L4S0|C4294967295|LC0|TC0|LS0|TS0|BK0|1M2,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0";
+  EXPECT_EQ(Vandrelle::playerData->toString(), salvaged);
+  const auto kept = KeptFiles(env.storeFolder.path());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(FileText(kept.front()), before);
+  // The next save point writes the salvaged record; the kept file stays as it was.
+  Vandrelle::PlayCurrentLevel();
+  EXPECT_EQ(SavedState(), salvaged);
+  EXPECT_EQ(FileText(kept.front()), before);
+}
+
+constexpr const char* kOddRecord =
+    R"({"currentLevelIndex": 4, "atShop": "yes", "currentCoinBank": -1,
+        "pets": {"turtle": {"petLevel": "3"}, "mantis": {"petLevel": 2}}})";
+
+INSTANTIATE_TEST_SUITE_P(Stored, OddRecordTest,
+                         ::testing::Values(StoredCase{"AsText", kOddRecord},
+                                           // The record itself where its text belongs.
+                                           StoredCase{"AsObject",
+                                                      nlohmann::json::parse(kOddRecord)}),
+                         [](const ::testing::TestParamInfo<StoredCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(ControllerTest, ASavedRecordIsContinued) {
   const std::string saved = SavedRecordAt(5, true);

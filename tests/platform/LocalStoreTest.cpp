@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/TemporaryDirectory.h"
+#include "runtime/platform/KeptAsideFiles.h"
+#include "support/OddFiles.h"
 
 namespace {
 
@@ -191,6 +195,116 @@ TEST_F(LocalStoreTest, AFifoUnderTheStoreNameDoesNotHang) {
   WriteFile(backupPath(), R"({"step": 1})");
   EXPECT_EQ(open().get("step"), json(1));
 }
+
+// The files kept aside in the folder, by name.
+std::vector<fs::path> KeptFiles(const fs::path& folder) {
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(rt::KeptAsideFiles::kMarker) != std::string::npos) {
+      kept.push_back(entry.path());
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
+}
+
+// An unreadable file is never lost: it goes aside under a name that says so and when, the store
+// reads on from its backup, and no later write touches the kept file.
+TEST_F(LocalStoreTest, AnUnreadableFileIsKeptAsideAndNeverWrittenOver) {
+  WriteFile(mainPath(), "{\"step\": 2, trunc");
+  WriteFile(backupPath(), R"({"step": 1})");
+  rt::KeptAsideFiles kept;
+  {
+    rt::LocalStore store(dir_.path(), "playerData", &kept);
+    EXPECT_EQ(store.get("step"), json(1));
+    for (int step = 3; step < 6; ++step) {
+      store.set("step", step);
+      ASSERT_TRUE(store.flush());
+    }
+  }
+  const auto files = KeptFiles(dir_.path());
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(kept.takeNew(), files);
+  EXPECT_TRUE(kept.takeNew().empty()) << "each kept file is told once";
+  EXPECT_EQ(files.front().filename().string().rfind("playerData.json.unreadable-20", 0), 0u)
+      << files.front();
+  EXPECT_EQ(ReadFile(files.front()), "{\"step\": 2, trunc");
+
+  // The same damage again in the same second gets a name of its own.
+  WriteFile(mainPath(), "]]");
+  WriteFile(backupPath(), "[[");
+  const rt::LocalStore again(dir_.path(), "playerData", &kept);
+  EXPECT_EQ(again.get("step"), std::nullopt);
+  EXPECT_EQ(KeptFiles(dir_.path()).size(), 3u);
+  EXPECT_EQ(kept.takeNew().size(), 2u);
+  EXPECT_EQ(ReadFile(files.front()), "{\"step\": 2, trunc");
+}
+
+TEST_F(LocalStoreTest, ACopyOfTheFileReadIsKeptForAValueItsUserCouldNotRead) {
+  WriteFile(mainPath(), R"({"record": "odd"})");
+  rt::LocalStore store = open();
+  const auto copy = store.keepCopyAside();
+  ASSERT_TRUE(copy.has_value());
+  store.set("record", "new");
+  ASSERT_TRUE(store.flush());
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(ReadFile(*copy), R"({"record": "odd"})");
+  EXPECT_EQ(ParseFile(mainPath()), (json{{"record", "new"}}));
+  EXPECT_EQ(rt::LocalStore(dir_.path(), "empty").keepCopyAside(), std::nullopt)
+      << "a store read from no file has nothing to keep";
+}
+
+class LocalStoreOddFileTest : public LocalStoreTest,
+                              public testing::WithParamInterface<testsupport::OddFile> {
+ protected:
+  TemporaryDirectory elsewhereDir_;
+  fs::path elsewhere_ = elsewhereDir_.path() / "someone-elses.json";
+};
+
+// Under the store's own name: refused (a link is not followed), kept aside, and the store goes
+// on from its backup and writes a file of its own.
+TEST_P(LocalStoreOddFileTest, UnderTheStoresNameIsRefusedAndKeptAside) {
+  testsupport::MakeOddFile(GetParam(), mainPath(), elsewhere_, R"({"step": 9})");
+  WriteFile(backupPath(), R"({"step": 1})");
+  std::optional<json> step;
+  ASSERT_TRUE(testsupport::FinishesWithoutWaiting([&] { step = open().get("step"); }, mainPath()));
+  EXPECT_EQ(step, json(1));
+  EXPECT_EQ(KeptFiles(dir_.path()).size(), 1u);
+  rt::LocalStore store = open();
+  store.set("step", 2);
+  ASSERT_TRUE(store.flush());
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(mainPath())));
+  EXPECT_EQ(ParseFile(mainPath()), (json{{"step", 2}}));
+  if (GetParam() == testsupport::OddFile::LinkToFile) {
+    EXPECT_EQ(ReadFile(elsewhere_), R"({"step": 9})");
+  }
+}
+
+// Under the name of the write's temporary file: the write neither waits, nor writes through a
+// link, nor gives up.
+TEST_P(LocalStoreOddFileTest, UnderTheTemporaryNameDoesNotStopTheWrite) {
+  if (GetParam() == testsupport::OddFile::Folder) GTEST_SKIP() << "AFailedWriteKeepsTheOldFiles";
+  const fs::path temporary = dir_.path() / "playerData.json.tmp";
+  testsupport::MakeOddFile(GetParam(), temporary, elsewhere_, "not yours");
+  rt::LocalStore store = open();
+  store.set("step", 4);
+  bool flushed = false;
+  ASSERT_TRUE(testsupport::FinishesWithoutWaiting([&] { flushed = store.flush(); }, temporary));
+  EXPECT_TRUE(flushed);
+  EXPECT_EQ(ParseFile(mainPath()), (json{{"step", 4}}));
+  if (GetParam() == testsupport::OddFile::LinkToFile) {
+    EXPECT_EQ(ReadFile(elsewhere_), "not yours");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Odd, LocalStoreOddFileTest, testing::ValuesIn(testsupport::AllOddFiles()),
+                         [](const testing::TestParamInfo<testsupport::OddFile>& param) {
+                           std::string name = testsupport::Describe(param.param);
+                           for (char& c : name) {
+                             if (c == ' ') c = '_';
+                           }
+                           return name;
+                         });
 
 TEST_F(LocalStoreTest, CreatesTheFolderOnFirstWrite) {
   const fs::path nested = dir_.path() / "a" / "b";

@@ -5,6 +5,7 @@
 #include "TemporaryDirectory.h"
 #include "runtime/platform/DebugLog.h"
 #include "runtime/platform/Settings.h"
+#include "support/OddFiles.h"
 
 namespace rt {
 namespace {
@@ -53,6 +54,21 @@ TEST_F(SettingsFixture, StrangeUserFilesAreIgnored) {
   EXPECT_FALSE(log.recentLines().empty()) << "each refusal leaves a debug-log line";
   const Settings none = Settings::Load(dir.path() / "absent.json", {}, log);
   EXPECT_EQ(none.getNumber("frameRate", 24), 24);
+}
+
+// The user's settings file is refused when it is not a regular file: never waited on as a FIFO,
+// never read through a link.
+TEST_F(SettingsFixture, AUserFileThatIsNotAFileIsRefused) {
+  for (const testsupport::OddFile odd : testsupport::AllOddFiles()) {
+    SCOPED_TRACE(testsupport::Describe(odd));
+    TemporaryDirectory config;
+    const auto file = config.path() / "settings.json";
+    testsupport::MakeOddFile(odd, file, dir.path() / "elsewhere.json", R"({"frameRate": 60})");
+    Settings loaded;
+    ASSERT_TRUE(testsupport::FinishesWithoutWaiting(
+        [&] { loaded = Settings::Load(defaults, file, log); }, file));
+    EXPECT_EQ(loaded.getNumber("frameRate"), 24);
+  }
 }
 
 }  // namespace

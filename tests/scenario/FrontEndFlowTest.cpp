@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "ScenarioSupport.h"
+#include "runtime/display/TextLabel.h"
 
 namespace scenario {
 namespace {
@@ -77,20 +81,92 @@ TEST(FrontEndFlow, ASavedDayLeadsToTheContinueScreen) {
   EXPECT_EQ(program.stateDump()["screens"].back(), "continuescreen");
 }
 
-TEST(FrontEndFlow, HostileSavedRecordsStartANewGame) {
+// The note the main menu shows about kept files, or the empty text when it shows none.
+std::string KeptFilesNote(app::Program& program) {
+  auto note = program.stage().findDescendantByName("keptfilestext");
+  auto* label = dynamic_cast<rt::TextLabel*>(note.get());
+  return label != nullptr ? label->text() : "";
+}
+
+std::vector<fs::path> KeptFiles(const DataDir& dir) {
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dir.path)) {
+    if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
+      kept.push_back(entry.path());
+    }
+  }
+  return kept;
+}
+
+// A record that cannot be read starts a new game, but it is never lost: the file is kept beside
+// the store and the main menu says where, once.
+TEST(FrontEndFlow, AnUnreadableRecordStartsANewGameAndTheMenuSaysWhereItIsKept) {
   const std::string deep(100000, '[');
   for (const std::string& saved :
-       {std::string(""), std::string("{\"currentLevelIndex\": "), std::string("\x01\xff garbage"),
-        std::string("{\"currentLevelIndex\": \"three\"}"), deep,
-        std::string("{\"currentLevelIndex\": 1e300, \"playerCoins\": -5}")}) {
-    DataDir dir;
-    std::ofstream(dir.path / "playerData.json") << nlohmann::json{{"playerData", saved}}.dump(
-        -1, ' ', false, nlohmann::json::error_handler_t::replace);
-    app::Program program(GameOptions(dir));
-    program.start();
-    ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen")) << saved.substr(0, 40);
-    EXPECT_EQ(program.stateDump()["stateText"], kNewGameState) << saved.substr(0, 40);
+       {std::string("{\"currentLevelIndex\": "), std::string("\x01\xff garbage"), deep}) {
+    for (const bool wholeFileDamaged : {false, true}) {
+      SCOPED_TRACE(saved.substr(0, 24) + (wholeFileDamaged ? " as the file" : " as the record"));
+      DataDir dir;
+      const std::string file = wholeFileDamaged
+                                   ? saved
+                                   : nlohmann::json{{"playerData", saved}}.dump(
+                                         -1, ' ', false, nlohmann::json::error_handler_t::replace);
+      std::ofstream(dir.path / "playerData.json", std::ios::binary) << file;
+      {
+        app::Program program(GameOptions(dir));
+        program.start();
+        ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+        EXPECT_EQ(program.stateDump()["stateText"], kNewGameState);
+        const auto kept = KeptFiles(dir);
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream in(kept.front(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file);
+        EXPECT_NE(KeptFilesNote(program).find(kept.front().string()), std::string::npos)
+            << KeptFilesNote(program);
+      }
+      // The next start reads the new game and has nothing more to tell.
+      app::Program next(GameOptions(dir));
+      next.start();
+      ASSERT_TRUE(StepUntilScreen(next, "mainmenuscreen"));
+      EXPECT_EQ(KeptFilesNote(next), "");
+      EXPECT_EQ(KeptFiles(dir).size(), 1u);
+    }
   }
+}
+
+TEST(FrontEndFlow, TheNoteAboutAKeptFileIsShownOnlyOnce) {
+  DataDir dir;
+  std::ofstream(dir.path / "playerData.json") << "{\"playerData\": tr";
+  app::Program program(GameOptions(dir));
+  program.start();
+  ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+  EXPECT_NE(KeptFilesNote(program), "");
+  ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
+  ASSERT_TRUE(StepUntilScreen(program, "levelplayscreen", 200));
+  ASSERT_TRUE(ClickButton(program, "pausebutton", "levelplayscreen"));
+  ASSERT_TRUE(ClickButton(program, "quitbutton", "levelpausescreen"));
+  ASSERT_EQ(program.stateDump()["screens"], nlohmann::json::array({"mainmenuscreen"}));
+  EXPECT_EQ(KeptFilesNote(program), "");
+}
+
+// Members of the wrong kind take their defaults; the rest of the progress is continued.
+TEST(FrontEndFlow, ARecordWithOddMembersIsContinued) {
+  DataDir dir;
+  std::ofstream(dir.path / "playerData.json")
+      << nlohmann::
+             json{{"playerData",
+                   R"({"currentLevelIndex": 4, "atShop": "yes", "currentCoinBank": -1, "totalScore": 3e9,
+           "pets": {"turtle": {"petLevel": "3"}, "mantis": {"petLevel": 2}}})"}}
+                 .dump();
+  app::Program program(GameOptions(dir));
+  program.start();
+  ASSERT_TRUE(StepUntilScreen(program, "mainmenuscreen"));
+  EXPECT_EQ(program.stateDump()["stateText"],
+            "L4S0|C4294967295|LC0|TC0|LS0|TS3000000000|BK0|1M2,1T1,2Fi0,2Fr0|Sh0,St0,B0,D0");
+  EXPECT_EQ(KeptFiles(dir).size(), 1u);
+  EXPECT_NE(KeptFilesNote(program), "");
+  ASSERT_TRUE(ClickButton(program, "playbutton", "mainmenuscreen"));
+  EXPECT_EQ(program.stateDump()["screens"].back(), "continuescreen");
 }
 
 }  // namespace

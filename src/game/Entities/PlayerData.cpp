@@ -31,105 +31,97 @@ constexpr std::array<const char*, 4> kScoredPets{Pet::PETTYPE_MANTIS, Pet::PETTY
 // deeper is refused before it is read rather than risk the stack on a damaged file.
 constexpr int kMaxSavedNesting = 32;
 
-// The game writes only whole numbers from 0 to 2^32 - 1 here; a negative or larger number, or
-// anything but a number, means the text is not one of ours. A fraction is dropped, as in every
-// unsigned store.
-std::optional<uint32_t> ReadUnsigned(const json& value) {
-  if (value.is_number_unsigned()) {
-    const auto whole = value.get<uint64_t>();
-    if (whole > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return static_cast<uint32_t>(whole);
-  }
-  if (value.is_number_integer()) {
-    if (value.get<int64_t>() != 0) return std::nullopt;
-    return 0u;
-  }
-  if (value.is_number_float()) {
-    const double real = value.get<double>();
-    if (!std::isfinite(real) || real < 0 || real >= 4294967296.0) return std::nullopt;
-    return rt::ToUint32(real);
-  }
-  return std::nullopt;
-}
+// Reads a saved record member by member, the record's own way: every number of a whole-number
+// member becomes unsigned 32-bit as any store does (truncated, wrapped modulo 2^32, NaN 0), and a
+// member of the wrong kind takes its default, so that one odd value never costs the rest of the
+// progress. It notes whether anything had to take a default.
+class RecordReader {
+ public:
+  explicit RecordReader(PlayerData& record) : record_(record) {}
 
-// A member of `object` read as unsigned, `fallback` when absent; false when present but unreadable.
-bool ReadMember(const json& object, const char* key, uint32_t fallback, uint32_t& out) {
-  const auto found = object.find(key);
-  if (found == object.end()) {
-    out = fallback;
-    return true;
-  }
-  const auto value = ReadUnsigned(*found);
-  if (!value) return false;
-  out = *value;
-  return true;
-}
-
-// Kinds the factories do not make are skipped; everything else must read cleanly.
-bool ReadSticks(const json& sticks, PlayerData& record) {
-  if (!sticks.is_object()) return false;
-  for (const auto& [kind, entry] : sticks.items()) {
-    if (!ChopStick::IsStickType(kind)) continue;
-    if (!entry.is_object()) return false;
-    uint32_t quantity = 0;
-    if (!ReadMember(entry, "stickQuantity", 1, quantity)) return false;
-    double charge = 1;
-    const auto found = entry.find("stickCharge");
-    if (found != entry.end()) {
-      if (!found->is_number()) return false;
-      charge = found->get<double>();
+  void read(const json& saved) {
+    record_.currentLevelIndex = whole(saved, "currentLevelIndex", 0);
+    record_.currentCoinBank = whole(saved, "currentCoinBank", 0);
+    record_.currentLevelCoinBank = whole(saved, "currentLevelCoinBank", 0);
+    record_.totalCoinsEarned = whole(saved, "totalCoinsEarned", 0);
+    record_.currentLevelScore = whole(saved, "currentLevelScore", 0);
+    record_.totalScore = whole(saved, "totalScore", 0);
+    if (const json* atShop = member(saved, "atShop")) {
+      if (atShop->is_boolean()) {
+        record_.atShop = atShop->get<bool>();
+      } else {
+        defaulted_ = true;
+      }
     }
-    record.addStickType(kind, charge, quantity);
+    each(saved, "sticks", [this](const std::string& kind, const json& entry) {
+      // Kinds the factories do not make are skipped, as the record itself skips them.
+      if (!ChopStick::IsStickType(kind)) return;
+      const json& inner = entryObject(entry);
+      record_.addStickType(kind, real(inner, "stickCharge", 1), whole(inner, "stickQuantity", 1));
+    });
+    each(saved, "pets", [this](const std::string& kind, const json& entry) {
+      if (!Pet::IsPetType(kind)) return;
+      // A level beyond the pet's bounds (a negative one wraps to a huge one) is brought within
+      // them by the pet itself.
+      const uint32_t level = whole(entryObject(entry), "petLevel", 1);
+      record_.addPetType(kind, rt::ToInt32(static_cast<double>(level)));
+    });
+    each(saved, "bugsKilled", [this](const std::string& kind, const json& count) {
+      record_.addKilledBug(kind, count.is_number() ? rt::ToUint32(count.get<double>()) : wrong(0u));
+    });
   }
-  return true;
-}
 
-bool ReadPets(const json& pets, PlayerData& record) {
-  if (!pets.is_object()) return false;
-  for (const auto& [kind, entry] : pets.items()) {
-    if (!Pet::IsPetType(kind)) continue;
-    if (!entry.is_object()) return false;
-    uint32_t level = 0;
-    if (!ReadMember(entry, "petLevel", 1, level)) return false;
-    record.addPetType(kind, rt::ToInt32(static_cast<double>(level)));
-  }
-  return true;
-}
+  [[nodiscard]] bool tookDefaults() const { return defaulted_; }
 
-bool ReadKills(const json& kills, PlayerData& record) {
-  if (!kills.is_object()) return false;
-  for (const auto& [kind, count] : kills.items()) {
-    const auto value = ReadUnsigned(count);
-    if (!value) return false;
-    record.addKilledBug(kind, *value);
+ private:
+  template <typename T>
+  T wrong(T fallback) {
+    defaulted_ = true;
+    return fallback;
   }
-  return true;
-}
 
-bool ReadRecord(const json& saved, PlayerData& record) {
-  if (!ReadMember(saved, "currentLevelIndex", 0, record.currentLevelIndex) ||
-      !ReadMember(saved, "currentCoinBank", 0, record.currentCoinBank) ||
-      !ReadMember(saved, "currentLevelCoinBank", 0, record.currentLevelCoinBank) ||
-      !ReadMember(saved, "totalCoinsEarned", 0, record.totalCoinsEarned) ||
-      !ReadMember(saved, "currentLevelScore", 0, record.currentLevelScore) ||
-      !ReadMember(saved, "totalScore", 0, record.totalScore)) {
-    return false;
+  static const json* member(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
   }
-  if (const auto atShop = saved.find("atShop"); atShop != saved.end()) {
-    if (!atShop->is_boolean()) return false;
-    record.atShop = atShop->get<bool>();
+
+  uint32_t whole(const json& object, const char* key, uint32_t fallback) {
+    const json* value = member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->is_number()) return wrong(fallback);
+    return rt::ToUint32(value->get<double>());
   }
-  if (const auto sticks = saved.find("sticks"); sticks != saved.end()) {
-    if (!ReadSticks(*sticks, record)) return false;
+
+  double real(const json& object, const char* key, double fallback) {
+    const json* value = member(object, key);
+    if (value == nullptr) return fallback;
+    if (!value->is_number()) return wrong(fallback);
+    return value->get<double>();
   }
-  if (const auto pets = saved.find("pets"); pets != saved.end()) {
-    if (!ReadPets(*pets, record)) return false;
+
+  // An entry of a map that is not an object reads as one with every inner member missing.
+  const json& entryObject(const json& entry) {
+    static const json kEmpty = json::object();
+    if (entry.is_object()) return entry;
+    defaulted_ = true;
+    return kEmpty;
   }
-  if (const auto kills = saved.find("bugsKilled"); kills != saved.end()) {
-    if (!ReadKills(*kills, record)) return false;
+
+  // Calls `read` for every member of the map `key`; a map of the wrong kind is an empty one.
+  template <typename Read>
+  void each(const json& saved, const char* key, Read read) {
+    const json* map = member(saved, key);
+    if (map == nullptr) return;
+    if (!map->is_object()) {
+      defaulted_ = true;
+      return;
+    }
+    for (const auto& [kind, entry] : map->items()) read(kind, entry);
   }
-  return true;
-}
+
+  PlayerData& record_;
+  bool defaulted_ = false;
+};
 
 }  // namespace
 
@@ -310,16 +302,19 @@ std::string PlayerData::toJSON() const {
   return saved.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-std::unique_ptr<PlayerData> PlayerData::fromJSON(const std::string& text) {
+std::unique_ptr<PlayerData> PlayerData::fromJSON(const std::string& text, bool* salvaged) {
+  if (salvaged != nullptr) *salvaged = false;
   if (text.empty()) return nullptr;
   try {
     const auto saved = rt::ParseBoundedJson(text, kMaxSavedNesting);
     if (!saved || !saved->is_object()) return nullptr;
     auto record = std::make_unique<PlayerData>();
-    if (!ReadRecord(*saved, *record)) return nullptr;
+    RecordReader reader(*record);
+    reader.read(*saved);
+    if (salvaged != nullptr) *salvaged = reader.tookDefaults();
     return record;
   } catch (const std::exception&) {
-    // A damaged save starts a new game, never a crash.
+    // Out of memory while reading: no record, never a crash.
     return nullptr;
   }
 }

@@ -81,8 +81,12 @@ class PlayerData {
   void UpdatePlayerData(const PlayerData& source);
   // The saved record as JSON text.
   [[nodiscard]] std::string toJSON() const;
-  // A record rebuilt from saved text, or nullptr when the text cannot be read; it never throws.
-  [[nodiscard]] static std::unique_ptr<PlayerData> fromJSON(const std::string& text);
+  // A record rebuilt from saved text, or nullptr when the text is empty, not JSON or not a JSON
+  // object; it never throws. Members are read one by one: numbers as unsigned 32-bit whole
+  // numbers, a member of the wrong kind as its default. `salvaged`, when given, tells whether any
+  // member took its default, so that the caller can keep the text before it is saved over.
+  [[nodiscard]] static std::unique_ptr<PlayerData> fromJSON(const std::string& text,
+                                                            bool* salvaged = nullptr);
   // The short state text that goes with every gameplay report.
   [[nodiscard]] std::string toString() const;
 

@@ -1,11 +1,13 @@
 #include "runtime/platform/Settings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "runtime/platform/BoundedJson.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/RegularFile.h"
 
 namespace rt {
 namespace {
@@ -14,20 +16,19 @@ constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 
 // A JSON object from a file, or nothing (with a log line) when it is missing, too big or bad.
 nlohmann::json ReadObject(const std::filesystem::path& file, DebugLog& log, bool quietIfMissing) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    if (!quietIfMissing) log.write("settings: no file " + file.string());
+  // Never a link followed, a FIFO waited on or anything but a regular file read.
+  const std::optional<std::string> text = ReadRegularFile(file, kMaxSettingsBytes);
+  if (!text) {
+    if (errno != ENOENT) {
+      log.write("settings: ignoring " + file.string() +
+                " (not a regular file, too big or unreadable)");
+    } else if (!quietIfMissing) {
+      log.write("settings: no file " + file.string());
+    }
     return nlohmann::json::object();
   }
-  if (std::filesystem::file_size(file, ec) > kMaxSettingsBytes || ec) {
-    log.write("settings: ignoring " + file.string() + " (too big or unreadable)");
-    return nlohmann::json::object();
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
   // Settings are flat: anything nested deeper is not a settings file.
-  auto parsed = ParseBoundedJson(text.str(), 8);
+  auto parsed = ParseBoundedJson(*text, 8);
   if (!parsed || !parsed->is_object()) {
     log.write("settings: ignoring " + file.string() + " (not a JSON object)");
     return nlohmann::json::object();

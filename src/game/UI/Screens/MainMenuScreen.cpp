@@ -4,6 +4,7 @@
 
 #include "game/Branding/BrandingManager.h"
 #include "game/Entities/PlayerData.h"
+#include "game/UI/Widgets/KeptFilesNotice.h"
 #include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/display/Button.h"
@@ -77,6 +78,7 @@ void MainMenuScreen::onAddedToStage() {
   attach(kGraphicsButton, &MainMenuScreen::onGraphicsClicked);
   attach(kTutorialButton, &MainMenuScreen::onTutorialClicked);
   attach(kQuitButton, &MainMenuScreen::onQuitClicked);
+  if (auto notice = KeptFilesNotice::ForNewlyKeptFiles()) addChild(std::move(notice));
 }
 
 void MainMenuScreen::onRemovedFromStage() {
