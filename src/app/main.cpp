@@ -22,10 +22,13 @@ int main(int argc, char** argv) {
   }
   options.assetsDir = assets.folder().string();
   // One game per data folder: a second copy says so and goes before it has written anything.
+  // Writing a sound out is a tool's job, not a game, and may run beside one.
   std::string refusal;
-  const std::optional<rt::DataFolderLock> lock =
-      rt::DataFolderLock::Acquire(app::Program::DataDirFor(options), refusal);
-  if (!lock) {
+  std::optional<rt::DataFolderLock> lock;
+  if (options.renderSound.empty()) {
+    lock = rt::DataFolderLock::Acquire(app::Program::DataDirFor(options), refusal);
+  }
+  if (options.renderSound.empty() && !lock) {
     std::cerr << "vandrelle: " << refusal << '\n';
     if (!options.headless && !options.control) rt::ShowErrorMessageBox("Vandrelle", refusal);
     return 3;
