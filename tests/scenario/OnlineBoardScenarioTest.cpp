@@ -82,15 +82,13 @@ void PlayDayOneToItsEnd(app::Program& program) {
 
 // Submits the day-won screen's score on the leaderboard, then steps about a second a refresh, as
 // in play, until the score server has played the proof again: the own entry as seen verified.
-void SubmitAndSeeItVerified(app::Program& program) {
-  ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
-  const auto overlay = Overlay();
-  ASSERT_TRUE(overlay);
-  ASSERT_TRUE(ClickButton(program, "submitbutton"));
-  const uint32_t score = overlay->shownEntries().front().score;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+// Runs frames until the board shows the player's own score verified, at most `limit` of real
+// time; the states the score went through are kept in `seen`.
+std::optional<services::OnlineScoreBoard::Entry> WaitForOwnVerifiedEntry(
+    app::Program& program, const std::shared_ptr<services::LeaderboardOverlay>& overlay,
+    std::chrono::seconds limit, std::vector<std::string>& seen) {
+  const auto until = std::chrono::steady_clock::now() + limit;
   std::optional<services::OnlineScoreBoard::Entry> mine;
-  std::vector<std::string> seen;
   while (!mine && std::chrono::steady_clock::now() < until) {
     program.step(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -100,6 +98,17 @@ void SubmitAndSeeItVerified(app::Program& program) {
       if (entry.state == "verified") mine = entry;
     }
   }
+  return mine;
+}
+
+void SubmitAndSeeItVerified(app::Program& program) {
+  ASSERT_TRUE(ClickButton(program, "submitandquitbutton", "leveloverwinscreen"));
+  const auto overlay = Overlay();
+  ASSERT_TRUE(overlay);
+  ASSERT_TRUE(ClickButton(program, "submitbutton"));
+  const uint32_t score = overlay->shownEntries().front().score;
+  std::vector<std::string> seen;
+  const auto mine = WaitForOwnVerifiedEntry(program, overlay, std::chrono::seconds(30), seen);
   ASSERT_TRUE(mine) << "states seen: " << testing::PrintToString(seen);
   EXPECT_EQ(mine->value, score);
   EXPECT_EQ(mine->name, overlay->shownEntries().front().name);
@@ -137,18 +146,8 @@ TEST(OnlineBoardScenario, TheBuiltInPlayersCampaignIsShownVerifiedOnline) {
   game::Vandrelle::instance->ShowScores();
   const auto overlay = Overlay();
   ASSERT_TRUE(overlay);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  std::optional<services::OnlineScoreBoard::Entry> mine;
   std::vector<std::string> seen;
-  while (!mine && std::chrono::steady_clock::now() < until) {
-    program.step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    for (const auto& entry : overlay->shownOnlineEntries()) {
-      if (!entry.own) continue;
-      if (seen.empty() || seen.back() != entry.state) seen.push_back(entry.state);
-      if (entry.state == "verified") mine = entry;
-    }
-  }
+  const auto mine = WaitForOwnVerifiedEntry(program, overlay, std::chrono::seconds(120), seen);
   ASSERT_TRUE(mine) << "states seen: " << testing::PrintToString(seen);
   EXPECT_EQ(mine->name, "Autoplay");
   EXPECT_GT(mine->value, 0u);
