@@ -31,6 +31,53 @@ bool NothingLeft(std::istringstream& in) {
   return !(in >> rest);
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A script line cannot hold line breaks, comment marks or blanks at its ends, so typed text is
+// written with "\\" and "\xHH" for those; any other backslash reads as itself.
+std::string DecodeText(const std::string& written) {
+  std::string text;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == '\\') {
+      text += '\\';
+      ++i;
+    } else if (written[i] == '\\' && i + 3 < written.size() && written[i + 1] == 'x' &&
+               HexDigit(written[i + 2]) >= 0 && HexDigit(written[i + 3]) >= 0) {
+      text += static_cast<char>(HexDigit(written[i + 2]) * 16 + HexDigit(written[i + 3]));
+      i += 3;
+    } else {
+      text += written[i];
+    }
+  }
+  return text;
+}
+
+std::string EncodeText(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  const auto last = text.find_last_not_of(" \t");
+  std::string written;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool atAnEnd = first == std::string::npos || i < first || i > last;
+    if (byte == '\\') {
+      written += "\\\\";
+    } else if (byte < 0x20 || byte == 0x7f || byte == '#' || (byte == ' ' && atAnEnd)) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      written += "\\x";
+      written += kHex[byte >> 4];
+      written += kHex[byte & 0xf];
+    } else {
+      written += text[i];
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words,
@@ -71,7 +118,7 @@ std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words,
     const auto at = words.find("text");
     std::string rest = words.substr(at + 4);
     if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
-    e.text = rest;
+    e.text = DecodeText(rest);
     return e;
   }
   error = verb.empty() ? "empty event" : "unknown event \"" + verb + "\"";
@@ -145,13 +192,17 @@ void InputScript::Write(std::ostream& out, uint64_t frame, const rt::InputEvent&
     case rt::InputEvent::Kind::Click:
       out << frame << " click " << Exact(e.x) << ' ' << Exact(e.y) << '\n';
       break;
-    case rt::InputEvent::Kind::Down: out << frame << " down\n"; break;
-    case rt::InputEvent::Kind::Up: out << frame << " up\n"; break;
-    case rt::InputEvent::Kind::KeyUp: out << frame << " key " << e.keyCode << '\n'; break;
+    case rt::InputEvent::Kind::Down:
+      out << frame << " down\n";
+      break;
+    case rt::InputEvent::Kind::Up:
+      out << frame << " up\n";
+      break;
+    case rt::InputEvent::Kind::KeyUp:
+      out << frame << " key " << e.keyCode << '\n';
+      break;
     case rt::InputEvent::Kind::Text: {
-      std::string clean;
-      for (char ch : e.text) clean += (ch == '\n' || ch == '\r' || ch == '#') ? ' ' : ch;
-      out << frame << " text " << clean << '\n';
+      out << frame << " text " << EncodeText(e.text) << '\n';
       break;
     }
     case rt::InputEvent::Kind::KeyDown:

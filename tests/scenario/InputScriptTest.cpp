@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/InputScript.h"
@@ -57,14 +58,35 @@ TEST(InputScript, WritesWhatItReads) {
   std::ostringstream out;
   InputScript::Write(out, 4, {rt::InputEvent::Kind::Click, 12, 34, 0, {}});
   InputScript::Write(out, 4, {rt::InputEvent::Kind::KeyUp, 0, 0, 81, {}});
-  InputScript::Write(out, 6, {rt::InputEvent::Kind::Text, 0, 0, 0, "a#b\nc"});
+  InputScript::Write(out, 6, {rt::InputEvent::Kind::Text, 0, 0, 0, "ab c"});
   InputScript::Write(out, 6, {rt::InputEvent::Kind::FocusLost, 0, 0, 0, {}});
-  EXPECT_EQ(out.str(), "4 click 12 34\n4 key 81\n6 text a b c\n");
+  EXPECT_EQ(out.str(), "4 click 12 34\n4 key 81\n6 text ab c\n");
   std::istringstream back(out.str());
   std::string error;
   auto script = InputScript::Parse(back, error);
   ASSERT_TRUE(script) << error;
   EXPECT_EQ(script->size(), 3u);
+}
+
+// Whatever was typed reads back as itself: blanks at the ends, comment marks, line breaks,
+// backslashes and text that looks like an escape.
+TEST(InputScript, TypedTextSurvivesARecording) {
+  for (const std::string& typed :
+       {std::string("Ninja "), std::string("  two  "), std::string(" "), std::string("a#b"),
+        std::string("line\nbreak\r"), std::string("back\\slash\\"), std::string("\\x41"),
+        std::string("tab\t"), std::string("caf\xc3\xa9 #1 "), std::string("\x7f")}) {
+    std::ostringstream out;
+    InputScript::Write(out, 3, {rt::InputEvent::Kind::Text, 0, 0, 0, typed});
+    const std::string written = out.str();
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 1) << written;
+    std::istringstream back(out.str() + "4 up # a comment after it\n");
+    std::string error;
+    auto script = InputScript::Parse(back, error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->eventsAt(3).size(), 1u);
+    EXPECT_EQ(script->eventsAt(3)[0].text, typed) << out.str();
+    EXPECT_EQ(script->size(), 2u);
+  }
 }
 
 }  // namespace
