@@ -133,6 +133,9 @@ int SqliteLeaderboard::open() {
     return rc;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // A file that cannot be written is opened read-only without a word: a connection kept so would
+  // fail every later try, even once the file can be written again.
+  if (sqlite3_db_readonly(db_, "main") == 1) rc = SQLITE_READONLY;
   std::string check;
   for (const char* step : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
     if (rc == SQLITE_OK) rc = RunFixed(db_, step);

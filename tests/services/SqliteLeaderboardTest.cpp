@@ -1,7 +1,12 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -228,6 +233,155 @@ TEST_F(SqliteLeaderboardTest, ALockedFileIsKeptAndItsScoresWaitWithoutStallingAF
     ASSERT_EQ(after.size(), 2U);
     EXPECT_EQ(after[0].id, *id);  // the run's id stays with it
     EXPECT_EQ(after[1].name, "Before");
+  }
+}
+
+// A full disk or a read-only file, as SQLite meets them: every write to a file of the board's
+// folder fails with ENOSPC, or opening the board's file for writing fails with EACCES (SQLite then
+// opens it read-only). Tests run as root, whom file modes do not stop, so the errors go in SQLite's
+// own table of system calls; what reaches the board is SQLite's own answer to them (SQLITE_FULL,
+// SQLITE_READONLY).
+class SqliteFileFaults {
+ public:
+  enum class Fault { None, DiskFull, ReadOnlyFile };
+
+  explicit SqliteFileFaults(const std::filesystem::path& file) {
+    file_ = file.string();
+    folder_ = file.parent_path().string() + "/";
+    vfs_ = sqlite3_vfs_find(nullptr);
+    realOpen_ = vfs_->xGetSystemCall(vfs_, "open");
+    realWrite_ = vfs_->xGetSystemCall(vfs_, "write");
+    realPwrite_ = vfs_->xGetSystemCall(vfs_, "pwrite64");
+    EXPECT_EQ(vfs_->xSetSystemCall(vfs_, "open", reinterpret_cast<sqlite3_syscall_ptr>(&Open)),
+              SQLITE_OK);
+    EXPECT_EQ(vfs_->xSetSystemCall(vfs_, "write", reinterpret_cast<sqlite3_syscall_ptr>(&Write)),
+              SQLITE_OK);
+    EXPECT_EQ(
+        vfs_->xSetSystemCall(vfs_, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&Pwrite)),
+        SQLITE_OK);
+  }
+  ~SqliteFileFaults() {
+    fault_ = Fault::None;
+    for (const char* call : {"open", "write", "pwrite64"})
+      vfs_->xSetSystemCall(vfs_, call, nullptr);
+  }
+  SqliteFileFaults(const SqliteFileFaults&) = delete;
+  SqliteFileFaults& operator=(const SqliteFileFaults&) = delete;
+
+  void set(Fault fault) { fault_ = fault; }
+
+ private:
+  using OpenCall = int (*)(const char*, int, int);
+  using WriteCall = ssize_t (*)(int, const void*, size_t);
+  using PwriteCall = ssize_t (*)(int, const void*, size_t, off_t);
+
+  static bool InFolder(int fd) {
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+    return length > 0 &&
+           std::string(target, static_cast<std::size_t>(length)).rfind(folder_, 0) == 0;
+  }
+  static bool DiskIsFull(int fd) {
+    if (fault_ != Fault::DiskFull || !InFolder(fd)) return false;
+    errno = ENOSPC;
+    return true;
+  }
+  static int Open(const char* path, int flags, int mode) {
+    if (fault_ == Fault::ReadOnlyFile && file_ == path && (flags & O_ACCMODE) != O_RDONLY) {
+      errno = EACCES;
+      return -1;
+    }
+    return reinterpret_cast<OpenCall>(realOpen_)(path, flags, mode);
+  }
+  static ssize_t Write(int fd, const void* data, size_t size) {
+    return DiskIsFull(fd) ? -1 : reinterpret_cast<WriteCall>(realWrite_)(fd, data, size);
+  }
+  static ssize_t Pwrite(int fd, const void* data, size_t size, off_t offset) {
+    return DiskIsFull(fd) ? -1 : reinterpret_cast<PwriteCall>(realPwrite_)(fd, data, size, offset);
+  }
+
+  sqlite3_vfs* vfs_ = nullptr;
+  static inline std::atomic<Fault> fault_{Fault::None};
+  static inline std::string file_;
+  static inline std::string folder_;
+  static inline sqlite3_syscall_ptr realOpen_ = nullptr;
+  static inline sqlite3_syscall_ptr realWrite_ = nullptr;
+  static inline sqlite3_syscall_ptr realPwrite_ = nullptr;
+};
+
+TEST_F(SqliteLeaderboardTest, AFullDiskOrAReadOnlyFileKeepsTheFileAndTheScoreUntilItCanBeWritten) {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  using Fault = SqliteFileFaults::Fault;
+  struct Case {
+    const char* name;
+    Fault fault;
+    bool fromTheStart;  // the fault is there when the board opens
+    const char* sqliteSays;
+    bool fileShown;  // the file's scores can be read meanwhile
+  };
+  const Case cases[] = {
+      {"the disk fills while the board is open", Fault::DiskFull, false, "database or disk is full",
+       true},
+      // SQLite cannot even size its shared-memory file then, and says so as an I/O error; readers
+      // cannot open the file either.
+      {"the disk is full when the board opens", Fault::DiskFull, true, "disk I/O error", false},
+      {"the file is read-only when the board opens", Fault::ReadOnlyFile, true,
+       "attempt to write a readonly database", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(env.stores.directory());
+    std::filesystem::create_directories(env.stores.directory());
+    env.log.clearRecent();
+    { SqliteLeaderboard(file()).submit(kBoard, "Before", 5); }
+    ASSERT_EQ(CountRows(file()), 1);
+
+    SqliteFileFaults faults(file());
+    if (c.fromTheStart) faults.set(c.fault);
+    SqliteLeaderboard board(file());
+    faults.set(c.fault);
+    const auto id = board.submit(kBoard, "Kiri", 42);
+    ASSERT_TRUE(id.has_value());
+
+    // SQLite has refused the write, and said why.
+    const auto said = [&] {
+      const auto& lines = env.log.recentLines();
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(c.sqliteSays) != std::string::npos;
+      });
+    };
+    auto end = Clock::now() + 5s;
+    while (!said() && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(said()) << ::testing::PrintToString(env.log.recentLines());
+    // A second try a second later fails the same way and keeps the score.
+    std::this_thread::sleep_for(1200ms);
+    EXPECT_EQ(board.unsavedCount(), 1U);
+    const auto top = board.top(kBoard);
+    ASSERT_EQ(top.size(), c.fileShown ? 2U : 1U);
+    EXPECT_EQ(top[0].name, "Kiri");  // shown from memory
+    if (c.fileShown) {
+      EXPECT_EQ(top[1].name, "Before");
+    }
+    // The file is kept as it is, not moved aside for damage.
+    std::filesystem::path aside = file();
+    aside += ".corrupt-1";
+    EXPECT_FALSE(std::filesystem::exists(aside));
+    EXPECT_TRUE(std::filesystem::exists(file()));
+    if (c.fileShown) {
+      EXPECT_EQ(CountRows(file()), 1);
+    }
+
+    // Space is freed, or the file made writable: the waiting score reaches the same file.
+    faults.set(Fault::None);
+    end = Clock::now() + 5s;
+    while (board.unsavedCount() > 0 && Clock::now() < end) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(board.unsavedCount(), 0U);
+    EXPECT_EQ(CountRows(file()), 2);
+    const auto after = board.top(kBoard);
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after[0].id, *id);
   }
 }
 
