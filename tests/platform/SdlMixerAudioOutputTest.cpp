@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "platform/TestClips.h"
 #include "runtime/platform/DebugLog.h"
+#include "support/TestRuntime.h"
 
 namespace {
 
@@ -119,20 +122,68 @@ TEST_F(SdlMixerAudioOutputTest, RefusesNullAndEmptyClips) {
   EXPECT_FALSE(audio_->isPlaying(rt::ChannelHandle{99, 1}));
 }
 
-TEST_F(SdlMixerAudioOutputTest, ConvertsEachClipOnceAndLetsGoOfDeadClips) {
+TEST_F(SdlMixerAudioOutputTest, PlaysClipsFromTheirOwnSamplesAndASoundOutlivesItsClipObject) {
   auto other = MakeTestClip("OtherTone", 5000);
   audio_->stop(audio_->play(long_, 1, 1));
-  audio_->stop(audio_->play(long_, 1, 1));
-  EXPECT_EQ(audio_->cachedClipCount(), 1u);
   const rt::ChannelHandle sounding = audio_->play(other, 1, 1);
-  EXPECT_EQ(audio_->cachedClipCount(), 2u);
+  // The device takes the clips as they are: no copy of either is kept.
+  EXPECT_EQ(audio_->cachedClipCount(), 0u);
 
-  // The sound outlives its clip object: the chunk stays until the sound ends.
+  // The sound keeps the samples it reads alive until it ends.
+  const std::weak_ptr<const rt::SoundClip> watched = other;
   other.reset();
-  EXPECT_EQ(audio_->cachedClipCount(), 1u);
+  EXPECT_FALSE(watched.expired());
   EXPECT_TRUE(audio_->isPlaying(sounding));
   audio_->stop(sounding);
+  // Let go of at the next play.
   EXPECT_TRUE(audio_->play(long_, 1, 1).valid());
+  EXPECT_TRUE(watched.expired());
+}
+
+// SDL's disk driver writes the mixed stream to a file, in real time: what the device is sent.
+TEST(SdlMixerAudioOutputDiskTest, EverySoundGoesIntoTheMixAtTheHeadroomAndComesOutAtItsLevel) {
+  const char* previous = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = previous != nullptr ? previous : "";
+  testsupport::TestRuntime::TemporaryFolder folder;
+  const auto stream = folder.path() / "mixed.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", stream.c_str(), 1);
+  // A steady level well below the limiter's knee: it comes out as it went in, unless the headroom
+  // is missed (the mix would bend it towards full scale) or taken twice (an eighth of it).
+  constexpr int16_t kLevel = 8000;
+  auto clip = std::make_shared<rt::SoundClip>();
+  clip->samples.assign(4410 * rt::SoundClip::kChannels, kLevel);
+  {
+    rt::DebugLog log;
+    rt::SdlMixerAudioOutput audio(&log);
+    ASSERT_TRUE(audio.hasDevice());
+    // Twice on the same channel: the second sound gets the same treatment as the first.
+    for (int i = 0; i < 2; ++i) {
+      const rt::ChannelHandle channel = audio.play(clip, 1, 1);
+      ASSERT_TRUE(channel.valid());
+      EXPECT_EQ(channel.slot, 0);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (audio.isPlaying(channel) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ASSERT_FALSE(audio.isPlaying(channel));
+    }
+    // Played from the clip's own samples: nothing copied.
+    EXPECT_EQ(audio.cachedClipCount(), 0u);
+  }
+  if (previous != nullptr) {
+    ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
+  std::ifstream in(stream, std::ios::binary);
+  std::vector<int16_t> mixed;
+  int16_t sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) mixed.push_back(sample);
+  const auto atLevel = std::count(mixed.begin(), mixed.end(), kLevel);
+  const auto silent = std::count(mixed.begin(), mixed.end(), int16_t{0});
+  EXPECT_EQ(atLevel, static_cast<std::ptrdiff_t>(2 * clip->samples.size()));
+  EXPECT_EQ(atLevel + silent, static_cast<std::ptrdiff_t>(mixed.size()));
 }
 
 TEST(SdlMixerAudioOutputSilentTest, WithoutADeviceItIsSilentAndSaysSoOnce) {

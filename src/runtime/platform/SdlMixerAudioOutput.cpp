@@ -19,9 +19,11 @@ namespace rt {
 
 namespace {
 
-// One converted clip. The mixer reads pcm while the chunk plays; the chunk does not own it.
+// A clip as the mixer plays it: its own samples when the device takes them as they are (the
+// chunk then keeps the clip alive), else a converted copy in pcm. The chunk does not own either.
 struct CachedChunk {
   std::weak_ptr<const SoundClip> clip;
+  std::shared_ptr<const SoundClip> played;  // when the chunk reads the clip's own samples
   std::vector<Uint8> pcm;
   Mix_Chunk* chunk = nullptr;
 
@@ -83,6 +85,18 @@ struct SdlMixerAudioOutput::Device {
     Device* device = active.load();
     if (device != nullptr && channel >= 0 && channel < kChannelCount) {
       device->slots[static_cast<std::size_t>(channel)].serial.store(0);
+    }
+  }
+
+  // Each playing sound goes into the mix at the limiter's headroom (the mixer hands an effect its
+  // own copy of the channel's samples), so clips need no attenuated copy of their own.
+  static void OnAttenuate(int, void* stream, int length, void*) {
+    auto* bytes = static_cast<Uint8*>(stream);
+    for (int offset = 0; offset + 1 < length; offset += 2) {
+      int16_t sample;
+      std::memcpy(&sample, bytes + offset, sizeof sample);
+      sample = SoftLimiter::attenuate(sample);
+      std::memcpy(bytes + offset, &sample, sizeof sample);
     }
   }
 
@@ -153,32 +167,33 @@ struct SdlMixerAudioOutput::Device {
     auto found = cache.find(clip.get());
     if (found != cache.end() && SameOwner(found->second->clip, clip)) return found->second;
 
-    auto converted = std::make_shared<CachedChunk>();
-    converted->clip = clip;
-    std::vector<int16_t> samples = clip->samples;
-    if (limited) {
-      for (int16_t& sample : samples) sample = SoftLimiter::attenuate(sample);
-    }
-    const std::size_t byteCount = samples.size() * sizeof(int16_t);
+    auto made = std::make_shared<CachedChunk>();
+    made->clip = clip;
+    const std::size_t byteCount = clip->samples.size() * sizeof(int16_t);
     SDL_AudioCVT cvt;
     const int needed =
         SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, SoundClip::kChannels, SoundClip::kSampleRate, format,
                           static_cast<Uint8>(channels), frequency);
     if (needed < 0 || byteCount > static_cast<std::size_t>(INT32_MAX / 8)) return nullptr;
-    converted->pcm.resize(byteCount * static_cast<std::size_t>(needed > 0 ? cvt.len_mult : 1));
-    std::memcpy(converted->pcm.data(), samples.data(), byteCount);
-    if (needed > 0) {
-      cvt.buf = converted->pcm.data();
-      cvt.len = static_cast<int>(byteCount);
-      if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-      converted->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+    if (needed == 0) {
+      // Played from the clip itself, which the mixer only reads: no copy, nothing cached (a copy
+      // of every sound ever played would double the memory the sounds take).
+      made->played = clip;
+      auto* samples = const_cast<Uint8*>(reinterpret_cast<const Uint8*>(clip->samples.data()));
+      made->chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(byteCount));
+      return made->chunk != nullptr ? made : nullptr;
     }
-    if (converted->pcm.empty()) return nullptr;
-    converted->chunk =
-        Mix_QuickLoad_RAW(converted->pcm.data(), static_cast<Uint32>(converted->pcm.size()));
-    if (converted->chunk == nullptr) return nullptr;
-    cache[clip.get()] = converted;
-    return converted;
+    made->pcm.resize(byteCount * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(made->pcm.data(), clip->samples.data(), byteCount);
+    cvt.buf = made->pcm.data();
+    cvt.len = static_cast<int>(byteCount);
+    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    made->pcm.resize(static_cast<std::size_t>(cvt.len_cvt));
+    if (made->pcm.empty()) return nullptr;
+    made->chunk = Mix_QuickLoad_RAW(made->pcm.data(), static_cast<Uint32>(made->pcm.size()));
+    if (made->chunk == nullptr) return nullptr;
+    cache[clip.get()] = made;
+    return made;
   }
 };
 
@@ -223,7 +238,11 @@ ChannelHandle SdlMixerAudioOutput::play(const std::shared_ptr<const SoundClip>& 
   slot.chunk = chunk;
   slot.serial.store(serial);
   Mix_Volume(free, ToMixerVolume(volume));
-  if (Mix_PlayChannel(free, chunk->chunk, ToMixerLoops(timesToPlay)) < 0) {
+  // The mixer drops a channel's effects when its sound ends, so each sound registers its own (and
+  // only its own: one attenuation).
+  Mix_UnregisterAllEffects(free);
+  if ((device_->limited && Mix_RegisterEffect(free, &Device::OnAttenuate, nullptr, nullptr) == 0) ||
+      Mix_PlayChannel(free, chunk->chunk, ToMixerLoops(timesToPlay)) < 0) {
     slot.serial.store(0);
     slot.chunk.reset();
     return {};

@@ -10,9 +10,11 @@ namespace rt {
 
 class DebugLog;
 
-// Sound through SDL_mixer: 44100 Hz stereo 16-bit, kChannelCount channels, each clip converted to
-// a mixer chunk once (cached by clip, kept while the clip lives and while it still sounds). Sounds
-// are mixed with headroom and a soft limiter (SoftLimiter), so many at once do not clip.
+// Sound through SDL_mixer: 44100 Hz stereo 16-bit, kChannelCount channels. A clip is played from
+// its own samples when the device takes them as they are (as it normally does); for a device of
+// another rate or layout it is converted once (cached by clip, kept while the clip lives and while
+// it still sounds). Sounds are mixed with headroom (an effect on each playing channel) and a soft
+// limiter (SoftLimiter), so many at once do not clip.
 //
 // When the device cannot be opened (no sound card, a broken driver, or another output already
 // holds the mixer) construction still succeeds: the output is silent, every play gives an invalid
@@ -39,7 +41,7 @@ class SdlMixerAudioOutput final : public AudioOutput {
   // that is not playing) and the master volume.
   [[nodiscard]] std::optional<int> mixerVolume(ChannelHandle channel) const;
   [[nodiscard]] int mixerMasterVolume() const;
-  // Number of clips whose chunk is cached.
+  // Number of clips whose converted copy is cached (none when the device takes clips as they are).
   [[nodiscard]] std::size_t cachedClipCount() const;
 
  private:
