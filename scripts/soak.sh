@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Runs the game for a long while and checks that its resident memory stays flat once the first
-# minute is over: whatever it holds after that must not grow with the length of the run.
+# Runs the game for a long while and checks that its resident memory stays flat once the warm-up
+# is over: whatever it holds after that must not grow with the length of the run.
 #
 #   bash scripts/soak.sh headless [FRAMES]    headless, virtual clock (default 2000000 frames)
 #   bash scripts/soak.sh windowed [SECONDS]   a real window on the offscreen video driver, 24
 #                                             frames a second (default 1800 s)
-#   SOAK_WARMUP_SECONDS=60   when the baseline is taken (default 60 windowed; headless runs go
-#                            tens of times faster than real time, so 5 there)
+#   SOAK_WARMUP_SECONDS=90   when the baseline is taken (default 90 windowed, once the day's end
+#                            has been shown; headless runs go tens of times faster than real
+#                            time, so 5 there)
 #   SOAK_MAX_GROWTH_MB=16    how far past the baseline the resident memory may go (default 16)
 #   SOAK_BINARY=build/vandrelle
 #   SOAK_LOG=build/soak-MODE.log  where the samples go (seconds, resident KB)
-# The run clicks about the dojo all along (a generated input script), so that sounds play, bugs
-# are caught and screens change. One line a sample goes to build/soak-MODE.log.
+# The run clicks about the dojo all along (a generated input script), so that sounds play and
+# bugs are caught: through the menu into the first day, and on to the day's end (about 70 s in a
+# window), whose panel it stays on. The first time a screen is shown its art is rasterised and
+# packed into the renderer's texture pages, so the windowed baseline is taken once every screen
+# of the run has been shown. One line a sample goes to build/soak-MODE.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-headless}"
@@ -22,7 +26,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 case "$mode" in
   headless) frames="${2:-2000000}"; flags=(--headless); warmup="${warmup:-5}" ;;
-  windowed) frames=$(( ${2:-1800} * 24 )); flags=(); warmup="${warmup:-60}"
+  windowed) frames=$(( ${2:-1800} * 24 )); flags=(); warmup="${warmup:-90}"
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ;;
   *) echo "usage: $0 headless [FRAMES] | windowed [SECONDS]" >&2; exit 2 ;;
 esac
