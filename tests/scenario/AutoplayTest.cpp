@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <regex>
@@ -17,6 +18,9 @@
 #include "TableInvariants.h"
 #include "app/VandrelleGame.h"
 #include "app/autoplay/AutoplayDriver.h"
+#include "game/Entities/Bugs/Bug.h"
+#include "game/Entities/Chopsticks/ChopStick.h"
+#include "game/Entities/PlayerData.h"
 #include "game/Services/GameServices.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/Vandrelle.h"
@@ -180,9 +184,10 @@ struct DayCase {
 
 class AutoplayDay : public ::testing::TestWithParam<DayCase> {};
 
-// The save of a player who got to the day: the pets and sticks such a player would hold by then.
-void PrepareSave(const DataDir& dir, uint32_t day) {
-  EditFirstSave(dir, [day](nlohmann::json& record) {
+// The save of a player who got to the day: the pets and sticks such a player would hold by then,
+// and any more sticks asked for.
+void PrepareSave(const DataDir& dir, uint32_t day, const nlohmann::json& moreSticks = {}) {
+  EditFirstSave(dir, [day, &moreSticks](nlohmann::json& record) {
     record["currentLevelIndex"] = day - 1;
     record["atShop"] = false;
     const uint32_t level = std::min<uint32_t>(1 + day / 3, 10);
@@ -194,6 +199,9 @@ void PrepareSave(const DataDir& dir, uint32_t day) {
     if (day >= 6) {
       record["sticks"]["dimmak"] = {{"stickCharge", 1.0}, {"stickQuantity", 3}};
       record["sticks"]["shockstick"] = {{"stickCharge", 1.0}, {"stickQuantity", 2}};
+    }
+    for (const auto& [kind, quantity] : moreSticks.items()) {
+      record["sticks"][kind] = {{"stickCharge", 1.0}, {"stickQuantity", quantity}};
     }
   });
 }
@@ -222,6 +230,103 @@ INSTANTIATE_TEST_SUITE_P(Days, AutoplayDay,
                          ::testing::Values(DayCase{1, 1}, DayCase{1, 7}, DayCase{1, 12},
                                            DayCase{6, 2}, DayCase{6, 9}, DayCase{6, 15},
                                            DayCase{14, 4}, DayCase{14, 11}, DayCase{14, 18}),
+                         [](const ::testing::TestParamInfo<DayCase>& param) {
+                           return "Day" + std::to_string(param.param.day) + "Seed" +
+                                  std::to_string(param.param.seed);
+                         });
+
+// ---- Special sticks on crowds and bosses -----------------------------------------------------
+
+// What the player did with its sticks over one day, as the table showed it frame by frame.
+struct StickUse {
+  // Times the stick in hand became the kind (a key from 1 to 5, or the game's own fallback).
+  std::map<std::string, int> picks;
+  // Fuel spent, by kind, in the stick's own units: boom clicks, frames in which a sticky, shock
+  // or dim mak stick touched a bug.
+  std::map<std::string, double> spent;
+  // Boss health lost, by the stick in hand in the frame it was lost.
+  std::map<std::string, double> bossDamage;
+};
+
+double FuelHeld(const game::LevelPlayScreen& level, const std::string& kind) {
+  const auto& record = level.WorkingPlayerData();
+  if (!record) return 0;
+  const auto found = record->chopstickInventory.find(kind);
+  if (found == record->chopstickInventory.end() || !found->second) return 0;
+  const game::ChopStick& stick = *found->second;
+  return (stick.stickQuantity - 1) * stick.fuelTotal + stick.fuelCurrent;
+}
+
+class AutoplaySticks : public ::testing::TestWithParam<DayCase> {};
+
+// On a day whose waves bring crowds of good bugs, the player blasts some with the boom stick and
+// gathers some with the sticky stick, and it still fights the bosses with dim mak or shock.
+TEST_P(AutoplaySticks, BoomAndStickyGoToCrowdsAndBossesGetDimmakOrShock) {
+  const DayCase c = GetParam();
+  DataDir dir;
+  PrepareSave(dir, c.day, {{"boomstick", 1}, {"stickystick", 2}});
+  app::Program program(AutoplayOptions(dir, c.seed));
+  program.start();
+  AutoplayDriver* autoplay = program.autoplay();
+  ASSERT_NE(autoplay, nullptr);
+  autoplay->Player().ContinueSavedGame();
+  const auto& days = autoplay->Player().Report().Days();
+  const std::vector<std::string> kinds = {
+      game::ChopStick::STICKTYPE_BOOMSTICK, game::ChopStick::STICKTYPE_STICKYSTICK,
+      game::ChopStick::STICKTYPE_SHOCKSTICK, game::ChopStick::STICKTYPE_DIMMAKSTICK};
+  StickUse use;
+  std::string inHand;
+  std::map<std::string, double> fuel;
+  std::map<const game::Bug*, double> bossHealth;
+  while (autoplay->Playing() && days.empty() && program.frame() < kCampaignFrames) {
+    program.step(1);
+    const auto level = Table();
+    if (!level) continue;
+    if (level->currentStickType != inHand) {
+      inHand = level->currentStickType;
+      ++use.picks[inHand];
+    }
+    for (const auto& kind : kinds) {
+      const double held = FuelHeld(*level, kind);
+      if (fuel.contains(kind) && held < fuel[kind]) use.spent[kind] += fuel[kind] - held;
+      fuel[kind] = held;
+    }
+    for (const auto& object :
+         level->allBugs.GetDictForTag(game::LevelPlayScreen::Registry::ALL_TAG).snapshot()) {
+      const auto* bug = dynamic_cast<const game::Bug*>(object.get());
+      if (bug == nullptr || !bug->isBoss) continue;
+      const auto seen = bossHealth.find(bug);
+      if (seen != bossHealth.end() && bug->bossHealthCurrent < seen->second) {
+        use.bossDamage[inHand] += seen->second - bug->bossHealthCurrent;
+      }
+      bossHealth[bug] = bug->bossHealthCurrent;
+    }
+  }
+  ASSERT_FALSE(days.empty()) << autoplay->Player().Failure();
+  EXPECT_TRUE(days[0].won) << CampaignReport::Line(days[0]);
+  std::ostringstream told;
+  for (const auto& [kind, n] : use.picks) told << kind << " picked " << n << "; ";
+  for (const auto& [kind, n] : use.spent) told << kind << " spent " << n << "; ";
+  for (const auto& [kind, n] : use.bossDamage)
+    told << "boss hurt under " << kind << " " << n << "; ";
+  const std::string boom = game::ChopStick::STICKTYPE_BOOMSTICK;
+  const std::string sticky = game::ChopStick::STICKTYPE_STICKYSTICK;
+  EXPECT_GE(use.picks[boom], 1) << told.str();
+  EXPECT_GE(use.spent[boom], 1) << "a blast went off: " << told.str();
+  EXPECT_GE(use.picks[sticky], 1) << told.str();
+  EXPECT_GE(use.spent[sticky], 2) << "sticky strokes caught bugs: " << told.str();
+  double bossHurt = 0;
+  for (const auto& [kind, damage] : use.bossDamage) bossHurt += damage;
+  const double bySpecial = use.bossDamage[game::ChopStick::STICKTYPE_DIMMAKSTICK] +
+                           use.bossDamage[game::ChopStick::STICKTYPE_SHOCKSTICK];
+  EXPECT_GT(bossHurt, 0) << told.str();
+  EXPECT_GE(bySpecial, 0.75 * bossHurt)
+      << "the bosses were fought with dim mak or shock: " << told.str();
+  EXPECT_GE(days[0].results.bossesKilled, 2u) << CampaignReport::Line(days[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrowdedDays, AutoplaySticks,
+                         ::testing::Values(DayCase{7, 4}, DayCase{8, 1}),
                          [](const ::testing::TestParamInfo<DayCase>& param) {
                            return "Day" + std::to_string(param.param.day) + "Seed" +
                                   std::to_string(param.param.seed);

@@ -170,7 +170,8 @@ void Autoplayer::NoteDayOver(const GameView& seen, bool won) {
 void Autoplayer::Shop(const GameView& seen) {
   if (!seen.shop) return;
   if (purchases_ < kMostPurchases) {
-    if (const auto item = ShopPlanner::NextPurchase(*seen.shop, seen.bossesTomorrow)) {
+    if (const auto item =
+            ShopPlanner::NextPurchase(*seen.shop, seen.bossesTomorrow, seen.crowdsTomorrow)) {
       for (const auto& name : ShopPlanner::ButtonsFor(*item)) {
         if (Click(seen, name, Vandrelle::SHOP_SCREEN)) {
           if (clicking_) ++purchases_;

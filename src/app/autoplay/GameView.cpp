@@ -16,6 +16,13 @@ bool BugView::Covers(double px, double py, double margin) const {
          ly <= hitRect.bottom() + margin;
 }
 
+const BugView* TableView::Bug(uintptr_t id) const {
+  for (const auto& bug : bugs) {
+    if (bug.id == id) return &bug;
+  }
+  return nullptr;
+}
+
 const ButtonView* GameView::Button(const std::string& name, const std::string& screen) const {
   for (const auto& button : buttons) {
     if (button.name == name && (screen.empty() || button.screen == screen)) return &button;

@@ -76,6 +76,9 @@ struct TableView {
   std::vector<BugView> bugs;
   std::vector<PetView> pets;
   std::vector<CookieView> cookies;
+
+  // The bug of that id on this table, if it is there.
+  [[nodiscard]] const BugView* Bug(uintptr_t id) const;
 };
 
 // The shop as its counter and price labels show it.
@@ -107,8 +110,10 @@ struct GameView {
   // The day being played or just played, from 0, and how many days the campaign has.
   uint32_t dayIndex = 0;
   uint32_t dayCount = 0;
-  // Boss waves of the day after the current one, as the campaign's days are known to a player.
+  // Boss waves of the day after the current one, and waves that bring a crowd of bugs at once,
+  // as the campaign's days are known to a player.
   int bossesTomorrow = 0;
+  int crowdsTomorrow = 0;
   std::optional<TableView> table;
   std::optional<ShopView> shop;
   std::optional<DayResults> dayOver;

@@ -26,6 +26,15 @@ namespace {
 using game::LevelPlayScreen;
 using Registry = LevelPlayScreen::Registry;
 
+// A wave that brings this many bugs at once is a crowd.
+constexpr uint32_t kCrowdedWave = 10;
+
+uint32_t BugsIn(const game::LevelBugWave& wave) {
+  uint32_t bugs = 0;
+  for (const auto& entry : wave.bugsList) bugs += entry.Quantity();
+  return bugs;
+}
+
 template <class T>
 std::shared_ptr<T> ScreenOnDisplay(const char* key) {
   const auto found = game::Vandrelle::screens.find(key);
@@ -158,7 +167,10 @@ GameView GameViewReader::Read(uint64_t frame) const {
   view.dayCount = static_cast<uint32_t>(game::Vandrelle::levelsData.size());
   if (view.dayIndex + 1 < view.dayCount) {
     if (const auto& next = game::Vandrelle::levelsData[view.dayIndex + 1]) {
-      for (const auto& wave : next->levelBugWaves) view.bossesTomorrow += wave.HasBoss() ? 1 : 0;
+      for (const auto& wave : next->levelBugWaves) {
+        view.bossesTomorrow += wave.HasBoss() ? 1 : 0;
+        view.crowdsTomorrow += BugsIn(wave) >= kCrowdedWave ? 1 : 0;
+      }
     }
   }
   const auto level = ScreenOnDisplay<LevelPlayScreen>(game::Vandrelle::LEVEL_PLAY_SCREEN);

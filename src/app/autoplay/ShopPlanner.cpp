@@ -10,6 +10,9 @@
 namespace app::autoplay {
 namespace {
 
+// A day with this many crowded waves is a day of crowds.
+constexpr int kManyCrowds = 3;
+
 // The price if the item is for sale and the coins cover it.
 std::optional<uint32_t> Affordable(const ShopView& shop, const std::string& item) {
   const auto price = shop.prices.find(item);
@@ -24,7 +27,8 @@ int32_t Owned(const std::map<std::string, int32_t>& counts, const std::string& i
 
 }  // namespace
 
-std::optional<std::string> ShopPlanner::NextPurchase(const ShopView& shop, int bossesTomorrow) {
+std::optional<std::string> ShopPlanner::NextPurchase(const ShopView& shop, int bossesTomorrow,
+                                                     int crowdsTomorrow) {
   // A pet the player lacks, the cheapest first: every pet raises the day's score and keeps the
   // day alive.
   std::optional<std::string> best;
@@ -42,6 +46,14 @@ std::optional<std::string> ShopPlanner::NextPurchase(const ShopView& shop, int b
   if (bossesTomorrow > 0 && Owned(shop.sticks, dimmak) < bossesTomorrow + 1 &&
       Affordable(shop, dimmak)) {
     return dimmak;
+  }
+  // A boom stick blasts a crowd 25 times over and a sticky stick gathers for 20 frames, a few
+  // crowds: one of each, when none is left, for a day of crowds.
+  if (crowdsTomorrow >= kManyCrowds) {
+    for (const char* kind :
+         {game::ChopStick::STICKTYPE_BOOMSTICK, game::ChopStick::STICKTYPE_STICKYSTICK}) {
+      if (Owned(shop.sticks, kind) == 0 && Affordable(shop, kind)) return kind;
+    }
   }
   // Then levels, the cheapest first, which spreads them over the pets.
   for (const auto& pet : game::ShopScreen::PetItems()) {
