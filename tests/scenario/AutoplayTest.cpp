@@ -1,6 +1,7 @@
 // The built-in player (--autoplay) plays through the real input path: whole campaigns, single
 // days from a prepared save, and a soak of campaigns with the table's invariants checked after
 // every frame. VANDRELLE_AUTOPLAY_SOAK sets how many campaigns the soak plays (3 by default).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -24,6 +26,8 @@
 #include "game/Services/GameServices.h"
 #include "game/UI/Screens/LevelPlayScreen.h"
 #include "game/Vandrelle.h"
+#include "runtime/Runtime.h"
+#include "runtime/assets/AssetLibrary.h"
 #include "services/LocalLeaderboard.h"
 #include "services/SqliteLeaderboard.h"
 
@@ -172,6 +176,83 @@ TEST(Autoplay, APersonTakesOverWithARealMoveOrAKey) {
   EXPECT_TRUE(driver->IsPersonTakingOver({Kind::Move, 240, 130, 0, {}}));
   for (const auto kind : {Kind::KeyDown, Kind::KeyUp, Kind::Down, Kind::Text}) {
     EXPECT_TRUE(makeDriver()->IsPersonTakingOver({kind, 0, 0, 65, "a"}));
+  }
+}
+
+// The same in a real window: SDL's own mouse motion and key events, as a person's hand makes
+// them, reach the windowed loop and stop the player; with none, or with only the one report of
+// where the pointer rests, it plays on.
+TEST(Autoplay, InAWindowARealMouseMoveOrKeyHandsTheGameBack) {
+  const auto motion = [](int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_a;
+  struct Case {
+    const char* what;
+    std::vector<SDL_Event> events;
+    bool handedBack;
+    std::optional<rt::Point> personsPointer;  // where the person leaves the pointer, if it moved
+  };
+  const std::vector<Case> cases = {
+      {"nothing from the person", {}, false, {}},
+      {"where the pointer rests", {motion(200, 100)}, false, {}},
+      {"a move of the mouse", {motion(200, 100), motion(300, 180)}, true, rt::Point{300, 180}},
+      {"a key", {key}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DataDir dir;
+    UserSettings user(dir, "{}");
+    app::Options options = AutoplayOptions(dir, 1);
+    options.headless = false;
+    options.mute = true;
+    app::Program program(options);
+    program.start();
+    ASSERT_NE(program.autoplay(), nullptr);
+    // On to the main menu, where the player's hand is about to go for the play button.
+    while (TopScreen() != game::Vandrelle::MAIN_MENU_SCREEN && program.frame() < 400) {
+      program.step(1);
+    }
+    ASSERT_EQ(TopScreen(), game::Vandrelle::MAIN_MENU_SCREEN);
+    // The window's run: the events come at its first frames, and the player would have moved
+    // the pointer before its end.
+    const uint64_t events = program.frame() + 1;
+    const uint64_t last = program.frame() + 16;
+    const rt::Point atStart = program.stage().pointer();
+    bool pushed = false;
+    std::optional<uint64_t> handedAt;
+    std::optional<rt::Point> pointerThen;
+    program.setPresentObserver([&](double) {
+      if (!pushed && program.frame() >= events) {
+        pushed = true;
+        for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+      }
+      if (!handedAt && program.autoplay() == nullptr) {
+        handedAt = program.frame();
+        pointerThen = program.stage().pointer();
+      }
+    });
+    program.setFrameLimit(last);
+    ASSERT_EQ(program.runWindowed(), 0);
+    EXPECT_EQ(program.frame(), last);
+    const rt::Point atEnd = program.stage().pointer();
+    if (!c.handedBack) {
+      EXPECT_NE(program.autoplay(), nullptr) << "the player plays on";
+      const rt::Point resting{200, 100};
+      EXPECT_TRUE(atEnd != atStart && atEnd != resting) << "its hand went for the play button";
+      continue;
+    }
+    ASSERT_TRUE(handedAt) << "the player stopped";
+    EXPECT_LE(*handedAt, events + 2);
+    // From then on the pointer is the person's: the player moves it no more.
+    EXPECT_EQ(atEnd, c.personsPointer.value_or(*pointerThen));
+    EXPECT_EQ(TopScreen(), game::Vandrelle::MAIN_MENU_SCREEN) << "nothing was clicked";
   }
 }
 
