@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -287,18 +288,30 @@ void PrepareSave(const DataDir& dir, uint32_t day, const nlohmann::json& moreSti
   });
 }
 
-TEST_P(AutoplayDay, IsWonFromAPreparedSave) {
-  const DayCase c = GetParam();
+// Plays the day of a prepared save to its end, calling `eachFrame` after every frame; what the
+// player reported of it (empty if the day never ended).
+std::vector<CampaignReport::Day> PlaySavedDay(const DayCase& c, const nlohmann::json& moreSticks,
+                                              const std::function<void()>& eachFrame) {
   DataDir dir;
-  PrepareSave(dir, c.day);
+  PrepareSave(dir, c.day, moreSticks);
   app::Program program(AutoplayOptions(dir, c.seed));
   program.start();
   AutoplayDriver* autoplay = program.autoplay();
-  ASSERT_NE(autoplay, nullptr);
+  if (autoplay == nullptr) return {};
   autoplay->Player().ContinueSavedGame();
   const auto& days = autoplay->Player().Report().Days();
-  while (autoplay->Playing() && days.empty() && program.frame() < kCampaignFrames) program.step(1);
-  ASSERT_FALSE(days.empty()) << autoplay->Player().Failure();
+  while (autoplay->Playing() && days.empty() && program.frame() < kCampaignFrames) {
+    program.step(1);
+    if (eachFrame) eachFrame();
+  }
+  if (days.empty()) ADD_FAILURE() << autoplay->Player().Failure();
+  return days;
+}
+
+TEST_P(AutoplayDay, IsWonFromAPreparedSave) {
+  const DayCase c = GetParam();
+  const auto days = PlaySavedDay(c, {}, {});
+  ASSERT_FALSE(days.empty());
   EXPECT_EQ(days[0].day, c.day);
   EXPECT_TRUE(days[0].won) << CampaignReport::Line(days[0]);
   EXPECT_GT(days[0].results.coins, 0u) << CampaignReport::Line(days[0]);
@@ -344,14 +357,6 @@ class AutoplaySticks : public ::testing::TestWithParam<DayCase> {};
 // gathers some with the sticky stick, and it still fights the bosses with dim mak or shock.
 TEST_P(AutoplaySticks, BoomAndStickyGoToCrowdsAndBossesGetDimmakOrShock) {
   const DayCase c = GetParam();
-  DataDir dir;
-  PrepareSave(dir, c.day, {{"boomstick", 1}, {"stickystick", 2}});
-  app::Program program(AutoplayOptions(dir, c.seed));
-  program.start();
-  AutoplayDriver* autoplay = program.autoplay();
-  ASSERT_NE(autoplay, nullptr);
-  autoplay->Player().ContinueSavedGame();
-  const auto& days = autoplay->Player().Report().Days();
   const std::vector<std::string> kinds = {
       game::ChopStick::STICKTYPE_BOOMSTICK, game::ChopStick::STICKTYPE_STICKYSTICK,
       game::ChopStick::STICKTYPE_SHOCKSTICK, game::ChopStick::STICKTYPE_DIMMAKSTICK};
@@ -359,10 +364,9 @@ TEST_P(AutoplaySticks, BoomAndStickyGoToCrowdsAndBossesGetDimmakOrShock) {
   std::string inHand;
   std::map<std::string, double> fuel;
   std::map<const game::Bug*, double> bossHealth;
-  while (autoplay->Playing() && days.empty() && program.frame() < kCampaignFrames) {
-    program.step(1);
+  const auto days = PlaySavedDay(c, {{"boomstick", 1}, {"stickystick", 2}}, [&] {
     const auto level = Table();
-    if (!level) continue;
+    if (!level) return;
     if (level->currentStickType != inHand) {
       inHand = level->currentStickType;
       ++use.picks[inHand];
@@ -382,8 +386,8 @@ TEST_P(AutoplaySticks, BoomAndStickyGoToCrowdsAndBossesGetDimmakOrShock) {
       }
       bossHealth[bug] = bug->bossHealthCurrent;
     }
-  }
-  ASSERT_FALSE(days.empty()) << autoplay->Player().Failure();
+  });
+  ASSERT_FALSE(days.empty());
   EXPECT_TRUE(days[0].won) << CampaignReport::Line(days[0]);
   std::ostringstream told;
   for (const auto& [kind, n] : use.picks) told << kind << " picked " << n << "; ";
