@@ -143,8 +143,13 @@ void Program::start() {
   game::RegisterGameClasses(classes_);
   // Everything loads before the first frame: loading takes the same number of frames on every
   // machine, and a window opens on a drawn screen, never on a blank one or a preloader whose bar
-  // could only flash by.
-  assets_->loadAll();
+  // could only flash by. In a window the sounds go on rendering while the splash shows; a sound
+  // played before its render is done is waited for then. Headless runs have them all first.
+  if (options_.headless) {
+    assets_->loadAll();
+  } else {
+    assets_->loadAllButSounds();
+  }
   if (options_.demo) {
     game_ = std::make_unique<DemoStage>();
   } else {

@@ -182,5 +182,29 @@ TEST_F(SoundManagerTest, AMissingSoundLeavesTheKeyUnregistered) {
   EXPECT_TRUE(env.audio.events().empty());
 }
 
+TEST_F(SoundManagerTest, ASoundStillRenderingIsAskedForWhenItFirstPlaysAndOnce) {
+  int asked = 0;
+  SoundManager::AddSoundLoopKey("later", rt::SoundSource::WhenRendered([&asked] {
+                                  ++asked;
+                                  return gametest::Sound("Later");
+                                }));
+  EXPECT_EQ(asked, 0) << "registering does not wait for the render";
+  ASSERT_NE(SoundManager::FindEntry("later"), nullptr);
+  SoundManager::PlaySingle("later");
+  SoundManager::PlaySingle("later");
+  SoundManager::AddSoundLoopPlay("later");
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Playing("Later").size(), 3u);
+}
+
+TEST_F(SoundManagerTest, ASoundThatFailedToRenderStaysSilent) {
+  SoundManager::AddSoundLoopKey("failed", rt::SoundSource::WhenRendered([] { return nullptr; }));
+  env.audio.clearEvents();
+  SoundManager::PlaySingle("failed");
+  SoundManager::AddSoundLoopPlay("failed");
+  EXPECT_TRUE(Playing("Failed").empty());
+  for (const auto& e : env.audio.events()) EXPECT_FALSE(e.channel.valid()) << "nothing sounds";
+}
+
 }  // namespace
 }  // namespace game

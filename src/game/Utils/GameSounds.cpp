@@ -80,7 +80,8 @@ std::span<const SoundRegistration> GameSoundRegistrations() {
 
 void RegisterGameSounds() {
   const rt::AssetLibrary& assets = rt::Runtime::current().assets();
-  RegisterGameSounds([&assets](const std::string& assetClass) { return assets.sound(assetClass); });
+  RegisterGameSounds(
+      [&assets](const std::string& assetClass) { return assets.soundSource(assetClass); });
 }
 
 void RegisterGameSounds(const SoundLookup& lookup) {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "runtime/platform/SoundClip.h"
+#include "runtime/platform/SoundSource.h"
 
 namespace game {
 
@@ -20,10 +20,11 @@ struct SoundRegistration {
 // Every registration, in a fixed order. The frog's idle key has none on purpose.
 [[nodiscard]] std::span<const SoundRegistration> GameSoundRegistrations();
 
-using SoundLookup = std::function<std::shared_ptr<const rt::SoundClip>(const std::string&)>;
+using SoundLookup = std::function<rt::SoundSource(const std::string&)>;
 
 // Registers every game sound with the SoundManager, taking each asset from the current runtime's
-// asset library. A missing asset leaves its key unregistered, so that key is silent.
+// asset library (a sound it still renders plays once it is done). A missing asset leaves its key
+// unregistered, so that key is silent.
 void RegisterGameSounds();
 // The same with another source of sounds.
 void RegisterGameSounds(const SoundLookup& lookup);

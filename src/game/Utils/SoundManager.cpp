@@ -18,9 +18,8 @@ std::unordered_map<std::string, SoundEntry>& SoundManager::soundsDictionary() {
   return dictionary;
 }
 
-void SoundManager::AddSoundLoopKey(const std::string& key,
-                                   std::shared_ptr<const rt::SoundClip> sound, double volumePerPlay,
-                                   double maxVolume) {
+void SoundManager::AddSoundLoopKey(const std::string& key, rt::SoundSource sound,
+                                   double volumePerPlay, double maxVolume) {
   RemoveSoundLoopKey(key);
   auto& dictionary = soundsDictionary();
   if (!sound) {
@@ -52,7 +51,7 @@ void SoundManager::AddSoundLoopPlay(const std::string& key, uint32_t count) {
   } else {
     // An output out of channels gives an invalid handle; the next user tries again.
     const rt::ChannelHandle started =
-        rt::Runtime::current().audio().play(entry.sound, kLoopForever, volume);
+        rt::Runtime::current().audio().play(entry.sound.clip(), kLoopForever, volume);
     if (started.valid()) entry.channel = started;
   }
 }
@@ -88,7 +87,7 @@ void SoundManager::PlaySingle(const std::string& key, double multiplier) {
   const SoundEntry& entry = it->second;
   const double volume = std::min(entry.maxVolume, multiplier * entry.volumePerPlay);
   // Single plays keep no channel: they overlap each other and the key's loop.
-  (void)rt::Runtime::current().audio().play(entry.sound, 1, volume);
+  (void)rt::Runtime::current().audio().play(entry.sound.clip(), 1, volume);
 }
 
 std::map<std::string, double> SoundManager::LoopCounters() {

@@ -2,22 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/platform/AudioOutput.h"
-#include "runtime/platform/SoundClip.h"
+#include "runtime/platform/SoundSource.h"
 
 namespace game {
 
 // One registered sound key.
 struct SoundEntry {
   std::string key;
-  std::shared_ptr<const rt::SoundClip> sound;
+  rt::SoundSource sound;
   // The key's one looping channel; empty while nobody uses the loop.
   std::optional<rt::ChannelHandle> channel;
   double volumePerPlay = 1;
@@ -37,8 +37,8 @@ class SoundManager {
 
   // Registers or replaces `key`. A playing loop of the key is stopped first; the new entry is
   // silent. volumePerPlay is held within [0, maxVolume]. A null sound (a missing asset) leaves the
-  // key unregistered.
-  static void AddSoundLoopKey(const std::string& key, std::shared_ptr<const rt::SoundClip> sound,
+  // key unregistered. A sound still rendering is waited for when it first plays.
+  static void AddSoundLoopKey(const std::string& key, rt::SoundSource sound,
                               double volumePerPlay = 1, double maxVolume = 1);
   // Stops and forgets a key that is looping; a silent key stays registered.
   static void RemoveSoundLoopKey(const std::string& key);

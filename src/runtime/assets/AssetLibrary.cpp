@@ -20,6 +20,10 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "runtime/assets/AssetCatalog.h"
 #include "runtime/assets/ClassRegistry.h"
 #include "runtime/assets/ClipManifest.h"
@@ -41,6 +45,8 @@ using nlohmann::json;
 constexpr auto kSoundWait = std::chrono::milliseconds(2);
 // At most this many threads render sounds.
 constexpr unsigned kMaxSoundThreads = 8;
+// How far below the game's threads the sounds render once the game is on screen.
+constexpr int kBackgroundNice = 10;
 constexpr uint64_t kBytesPerFrame = SoundClip::kChannels * sizeof(int16_t);
 
 std::vector<fs::path> JsonFiles(const fs::path& dir) {
@@ -72,14 +78,19 @@ uint64_t FileUnits(const fs::path& file) {
 }
 
 // Renders recipes on worker threads, first come first served; null recipes give an empty sound.
-// Dropping the pool stops it after the sounds under way and waits for its threads.
+// A sound asked for before any worker began it is rendered by the thread that asks. Dropping the
+// pool stops it after the sounds under way and waits for its threads. Sounds that may play while
+// the game is already on screen (renderInBackground) render at a lower priority than the game.
 class SoundRenderPool {
  public:
-  explicit SoundRenderPool(std::vector<const SoundRecipe*> recipes)
-      : recipes_(std::move(recipes)), promises_(recipes_.size()) {
-    for (auto& promise : promises_) futures_.push_back(promise.get_future());
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxSoundThreads);
-    for (unsigned t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  using Rendered = std::shared_ptr<const SoundClip>;
+
+  explicit SoundRenderPool(std::vector<std::shared_ptr<const SoundRecipe>> recipes)
+      : recipes_(std::move(recipes)),
+        claimed_(std::make_unique<std::atomic<bool>[]>(recipes_.size())),
+        promises_(recipes_.size()) {
+    for (auto& promise : promises_) futures_.push_back(promise.get_future().share());
+    for (unsigned t = 0; t < ThreadCount(); ++t) workers_.emplace_back([this] { work(); });
   }
   ~SoundRenderPool() {
     stop_ = true;
@@ -90,31 +101,57 @@ class SoundRenderPool {
 
   // The sound of recipe `index` once it is rendered, waiting at most `wait`; the render's error,
   // if it failed, is thrown here.
-  std::optional<SoundClip> take(std::size_t index, std::chrono::milliseconds wait) {
-    std::future<SoundClip>& future = futures_[index];
+  std::optional<Rendered> take(std::size_t index, std::chrono::milliseconds wait) {
+    const std::shared_future<Rendered>& future = futures_[index];
     if (future.wait_for(wait) != std::future_status::ready) return std::nullopt;
     return future.get();
   }
+  // The same, waiting as long as it takes; rendered here when no worker has begun it.
+  Rendered take(std::size_t index) {
+    render(index);
+    return futures_[index].get();
+  }
+  void renderInBackground() { background_ = true; }
 
  private:
+  // The cores this process may run on (taskset narrows them), not all the machine has.
+  static unsigned ThreadCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int usable =
+        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+    const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
+                                      : std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp(cores, 1u, kMaxSoundThreads);
+  }
   void work() {
-    while (!stop_) {
-      const std::size_t index = next_++;
-      if (index >= recipes_.size()) return;
-      try {
-        promises_[index].set_value(recipes_[index] ? Synthesizer::Render(*recipes_[index])
-                                                   : SoundClip{});
-      } catch (...) {
-        promises_[index].set_exception(std::current_exception());
+    bool lowered = false;
+    for (std::size_t index = next_++; !stop_ && index < recipes_.size(); index = next_++) {
+      if (background_ && !lowered) {
+        // Linux keeps a nice value per thread: this one only.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+        lowered = true;
       }
+      render(index);
+    }
+  }
+  void render(std::size_t index) {
+    if (claimed_[index].exchange(true)) return;
+    try {
+      promises_[index].set_value(std::make_shared<const SoundClip>(
+          recipes_[index] ? Synthesizer::Render(*recipes_[index]) : SoundClip{}));
+    } catch (...) {
+      promises_[index].set_exception(std::current_exception());
     }
   }
 
-  std::vector<const SoundRecipe*> recipes_;
-  std::vector<std::promise<SoundClip>> promises_;
-  std::vector<std::future<SoundClip>> futures_;
+  std::vector<std::shared_ptr<const SoundRecipe>> recipes_;
+  std::unique_ptr<std::atomic<bool>[]> claimed_;
+  std::vector<std::promise<Rendered>> promises_;
+  std::vector<std::shared_future<Rendered>> futures_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> stop_{false};
+  std::atomic<bool> background_{false};
   std::vector<std::thread> workers_;
 };
 
@@ -127,7 +164,7 @@ struct AssetLibrary::Impl {
   };
   struct PendingSound {
     std::string file;
-    SoundRecipe recipe;
+    std::shared_ptr<const SoundRecipe> recipe;
   };
   struct PendingEntry {
     std::string file;
@@ -160,6 +197,8 @@ struct AssetLibrary::Impl {
   void startRenderingSounds();
   void decideRenderedSounds();
   bool renderSound(const Task& task);
+  // Ends loading at the first sound still to take: the rest are handed out as they render.
+  void leaveSoundsToRender();
   std::shared_ptr<const VectorArt> findArt(const PartRef& ref, std::string& error);
   bool claimName(const std::string& name, const std::string& file);
   struct ReadResult {
@@ -193,15 +232,17 @@ struct AssetLibrary::Impl {
   std::set<std::string> layerClasses;
   std::set<std::string> baseClasses;
 
-  // Declared after the recipes it reads, so that it stops before they go.
-  std::unique_ptr<SoundRenderPool> soundRenders;
+  // Shared with the sounds handed out before their render was done.
+  std::shared_ptr<SoundRenderPool> soundRenders;
   std::vector<bool> soundRendered;  // by pendingSounds index
   std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
+  // Sounds left to render after loading (loadAllButSounds): the name's pendingSounds index.
+  std::map<std::string, std::size_t> soundsRendering;
   std::vector<Problem> problems;
 };
 
 AssetLibrary::Impl::ReadResult AssetLibrary::Impl::ReadManifest(const fs::path& dir,
-                                                                 const fs::path& path) {
+                                                                const fs::path& path) {
   ReadResult result;
   result.manifest.name = path.lexically_relative(dir).generic_string();
   std::string text;
@@ -255,7 +296,7 @@ void AssetLibrary::Impl::begin() {
         soundsOfFile.back().push_back(pendingSounds.size());
         soundTasks.push_back(
             {TaskKind::Sound, pendingSounds.size(), recipe->frameCount() * kBytesPerFrame});
-        pendingSounds.push_back({m.name, std::move(*recipe)});
+        pendingSounds.push_back({m.name, std::make_shared<const SoundRecipe>(std::move(*recipe))});
       }
     }
     soundFileTasks.push_back({TaskKind::SoundFile, fileIndex, FileUnits(path)});
@@ -464,7 +505,7 @@ void AssetLibrary::Impl::link() {
 void AssetLibrary::Impl::registerSounds(std::size_t index) {
   std::vector<std::size_t> kept;
   for (std::size_t s : soundsOfFile[index]) {
-    if (claimName(pendingSounds[s].recipe.name, pendingSounds[s].file)) kept.push_back(s);
+    if (claimName(pendingSounds[s].recipe->name, pendingSounds[s].file)) kept.push_back(s);
   }
   soundsOfFile[index] = std::move(kept);
 }
@@ -472,13 +513,13 @@ void AssetLibrary::Impl::registerSounds(std::size_t index) {
 void AssetLibrary::Impl::startRenderingSounds() {
   // Of recipes of one name, the first is the one that can be registered; whether another asset
   // took the name is known only later, when the sound's file is registered.
-  std::vector<const SoundRecipe*> recipes;
+  std::vector<std::shared_ptr<const SoundRecipe>> recipes;
   std::set<std::string> seen;
   for (const PendingSound& pendingSound : pendingSounds) {
-    recipes.push_back(seen.insert(pendingSound.recipe.name).second ? &pendingSound.recipe
+    recipes.push_back(seen.insert(pendingSound.recipe->name).second ? pendingSound.recipe
                                                                     : nullptr);
   }
-  soundRenders = std::make_unique<SoundRenderPool>(std::move(recipes));
+  soundRenders = std::make_shared<SoundRenderPool>(std::move(recipes));
 }
 
 void AssetLibrary::Impl::decideRenderedSounds() {
@@ -486,7 +527,7 @@ void AssetLibrary::Impl::decideRenderedSounds() {
   // recipe before it already has, is not kept.
   std::set<std::string> taken;
   for (const PendingSound& pendingSound : pendingSounds) {
-    const std::string& name = pendingSound.recipe.name;
+    const std::string& name = pendingSound.recipe->name;
     auto owner = owners.find(name);
     soundRendered.push_back(owner != owners.end() && owner->second == pendingSound.file &&
                             !sounds.contains(name) && taken.insert(name).second);
@@ -495,13 +536,23 @@ void AssetLibrary::Impl::decideRenderedSounds() {
 
 bool AssetLibrary::Impl::renderSound(const Task& task) {
   if (soundRendered.empty()) decideRenderedSounds();
-  std::optional<SoundClip> clip = soundRenders->take(task.index, kSoundWait);
+  std::optional<std::shared_ptr<const SoundClip>> clip = soundRenders->take(task.index, kSoundWait);
   if (!clip) return false;  // still rendering: the next step looks again
-  if (soundRendered[task.index]) {
-    sounds[pendingSounds[task.index].recipe.name] =
-        std::make_shared<const SoundClip>(*std::move(clip));
-  }
+  if (soundRendered[task.index]) sounds[pendingSounds[task.index].recipe->name] = *std::move(clip);
   return true;
+}
+
+void AssetLibrary::Impl::leaveSoundsToRender() {
+  if (soundRendered.empty()) decideRenderedSounds();
+  for (; nextTask < tasks.size(); ++nextTask) {
+    const Task& task = tasks[nextTask];
+    if (task.kind != TaskKind::Sound) break;
+    if (soundRendered[task.index]) {
+      soundsRendering[pendingSounds[task.index].recipe->name] = task.index;
+    }
+    bytesLoaded += task.units;
+  }
+  soundRenders->renderInBackground();
 }
 
 AssetLibrary::AssetLibrary(std::filesystem::path assetsDir, const ClassRegistry& classes,
@@ -536,6 +587,17 @@ void AssetLibrary::loadAll() {
   while (!loaded()) impl_->step();
 }
 
+void AssetLibrary::loadAllButSounds() {
+  beginLoading();
+  while (!loaded()) {
+    if (impl_->tasks[impl_->nextTask].kind == Impl::TaskKind::Sound) {
+      impl_->leaveSoundsToRender();
+    } else {
+      impl_->step();
+    }
+  }
+}
+
 bool AssetLibrary::loaded() const {
   return impl_->begun && impl_->nextTask >= impl_->tasks.size();
 }
@@ -556,8 +618,22 @@ std::shared_ptr<const Timeline> AssetLibrary::timeline(const std::string& classN
 }
 
 std::shared_ptr<const SoundClip> AssetLibrary::sound(const std::string& className) const {
-  auto it = impl_->sounds.find(className);
-  return it == impl_->sounds.end() ? nullptr : it->second;
+  return soundSource(className).clip();
+}
+
+SoundSource AssetLibrary::soundSource(const std::string& className) const {
+  if (auto it = impl_->sounds.find(className); it != impl_->sounds.end()) return it->second;
+  auto rendering = impl_->soundsRendering.find(className);
+  if (rendering == impl_->soundsRendering.end()) return {};
+  return SoundSource::WhenRendered(
+      [pool = impl_->soundRenders,
+       index = rendering->second]() -> std::shared_ptr<const SoundClip> {
+        try {
+          return pool->take(index);
+        } catch (const std::exception&) {
+          return nullptr;  // a sound that would not render stays silent
+        }
+      });
 }
 
 bool AssetLibrary::hasClass(const std::string& className) const {
@@ -565,7 +641,7 @@ bool AssetLibrary::hasClass(const std::string& className) const {
 }
 
 bool AssetLibrary::hasSound(const std::string& className) const {
-  return impl_->sounds.contains(className);
+  return impl_->sounds.contains(className) || impl_->soundsRendering.contains(className);
 }
 
 std::vector<std::string> AssetLibrary::classNames() const {
@@ -577,6 +653,8 @@ std::vector<std::string> AssetLibrary::classNames() const {
 std::vector<std::string> AssetLibrary::soundNames() const {
   std::vector<std::string> names;
   for (const auto& [name, clip] : impl_->sounds) names.push_back(name);
+  for (const auto& [name, index] : impl_->soundsRendering) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

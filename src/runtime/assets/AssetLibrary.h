@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/platform/SoundClip.h"
+#include "runtime/platform/SoundSource.h"
 
 namespace rt {
 
@@ -39,6 +40,11 @@ class AssetLibrary {
   // Loads for about budgetMs of wall time (at least one step). True when everything is loaded.
   bool loadSome(double budgetMs);
   void loadAll();
+  // Loads everything but the samples of the sounds, which go on rendering on worker threads
+  // below the game's priority: a sound is there (hasSound, soundSource) before its samples are,
+  // and sound() waits for them, or renders them when no worker has begun. A game on screen plays
+  // its sounds as they come instead of waiting for all of them before its first frame.
+  void loadAllButSounds();
   [[nodiscard]] bool loaded() const;
   // Progress of loading, as bytes of the classic runtime's loaderInfo: done and total work units.
   [[nodiscard]] uint64_t bytesLoaded() const;
@@ -55,6 +61,8 @@ class AssetLibrary {
   [[nodiscard]] std::shared_ptr<const Timeline> timeline(const std::string& className) const;
   // The rendered sound of a sound asset class, or null.
   [[nodiscard]] std::shared_ptr<const SoundClip> sound(const std::string& className) const;
+  // The same without waiting for a render under way (null when there is no such sound).
+  [[nodiscard]] SoundSource soundSource(const std::string& className) const;
 
   [[nodiscard]] bool hasClass(const std::string& className) const;
   [[nodiscard]] bool hasSound(const std::string& className) const;
