@@ -328,10 +328,9 @@ int Program::runControlled() {
 }
 
 int Program::runWindowed() {
-  start();
-  runUntilFirstScreen();
   const bool vsync = !options_.noVsync && settings_.getBool("vsync", true);
-  WindowedRun window(*stage_, options_, vsync, log_);
+  // The game loads and runs to its first screen while the window and its renderer are made.
+  WindowedRun window(*stage_, options_, vsync, log_, [this] { runUntilFirstScreen(); });
   if (!window.ok()) {
     std::cerr << "vandrelle: no window could be opened; try --headless\n";
     return 1;

@@ -1,5 +1,6 @@
 #include "app/StageRendering.h"
 
+#include <future>
 #include <optional>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
 #include "runtime/render/IconArt.h"
+#include "runtime/render/VideoSubsystem.h"
 #include "runtime/render/Window.h"
 
 namespace app {
@@ -46,7 +48,7 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
 }
 
 WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, bool vsync,
-                         rt::DebugLog& log)
+                         rt::DebugLog& log, const std::function<void()>& meanwhile)
     : stage_(stage) {
   // The desktop entry's StartupWMClass names this class, so the desktop groups the window with it.
   rt::Window::SetDesktopIdentity(VANDRELLE_DESKTOP_ID, "Vandrelle");
@@ -59,20 +61,32 @@ WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, bool vs
   if (width && height) wishes.remembered = WindowPlacement::Size{*width, *height};
   const auto fullscreen = store.get("fullscreen");
   wishes.rememberedFullscreen = fullscreen && fullscreen->is_boolean() && fullscreen->get<bool>();
+  // Started once for the desktop's size and the window. Starting it changes the process's locale
+  // for a moment (SDL opens the input method under the user's), and the environment is set for
+  // the GL driver: both before `meanwhile` runs beside.
+  const rt::VideoSubsystem video;
   if (const auto desktop = rt::Window::UsableDesktopSize()) {
     wishes.desktop = WindowPlacement::Size{desktop->first, desktop->second};
   }
   const WindowPlacement placement = WindowPlacement::Choose(wishes);
+  rt::Window::PrepareEnvironment(placement.width, placement.height, placement.fullscreen);
+  std::future<void> done;
+  if (meanwhile) done = std::async(std::launch::async, meanwhile);
+  std::string failure;
   try {
     window_ = std::make_unique<rt::Window>("Vandrelle", placement.width, placement.height,
                                            placement.fullscreen, vsync);
-    window_->setMinimumSize(WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
-    log.write("window: " + window_->rendererName() + (window_->vsync() ? ", vsync" : ""));
-    showIcon(log);
   } catch (const std::exception& e) {
-    log.write(std::string("window: ") + e.what());
-    window_.reset();
+    failure = e.what();
   }
+  if (done.valid()) done.get();
+  if (!window_) {
+    log.write("window: " + failure);
+    return;
+  }
+  window_->setMinimumSize(WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+  log.write("window: " + window_->rendererName() + (window_->vsync() ? ", vsync" : ""));
+  showIcon(log);
 }
 
 void WindowedRun::showIcon(rt::DebugLog& log) {

@@ -26,8 +26,12 @@ bool WriteStageScreenshot(const rt::Stage& stage, double scale, const std::files
 // between runs; --scale and --fullscreen win over what was remembered (WindowPlacement).
 class WindowedRun {
  public:
-  // With `vsync`, presents wait for the display's refresh.
-  WindowedRun(const rt::Stage& stage, const Options& options, bool vsync, rt::DebugLog& log);
+  // With `vsync`, presents wait for the display's refresh. `meanwhile`, when given, runs on
+  // another thread while the window and its renderer are made, and has ended when this returns
+  // (what it throws is thrown here): it may use the stage, the game and the runtime's services,
+  // which the window leaves alone until then.
+  WindowedRun(const rt::Stage& stage, const Options& options, bool vsync, rt::DebugLog& log,
+              const std::function<void()>& meanwhile = {});
   ~WindowedRun();
   [[nodiscard]] bool ok() const { return window_ != nullptr; }
   void pollEvents(const std::function<void(const rt::InputEvent&)>& sink);

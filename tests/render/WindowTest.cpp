@@ -165,5 +165,15 @@ TEST_F(WindowTest, CannotBeMadeSmallerThanItsMinimumAndKnowsTheDesktop) {
   EXPECT_GE(desktop->second, 240);
 }
 
+TEST_F(WindowTest, ShowsFromItsFirstDrawingOn) {
+  Window window("Vandrelle test", 640, 480, false);
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u)
+      << "not shown blank while nothing is drawn";
+  Stage stage;
+  window.present(stage);
+  EXPECT_NE(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_SHOWN, 0u);
+  EXPECT_EQ(SDL_GetWindowFlags(window.sdlWindow()) & SDL_WINDOW_HIDDEN, 0u);
+}
+
 }  // namespace
 }  // namespace rt

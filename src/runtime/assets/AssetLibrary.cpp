@@ -80,16 +80,18 @@ uint64_t FileUnits(const fs::path& file) {
 // Renders recipes on worker threads, first come first served; null recipes give an empty sound.
 // A sound asked for before any worker began it is rendered by the thread that asks. Dropping the
 // pool stops it after the sounds under way and waits for its threads. Sounds that may play while
-// the game is already on screen (renderInBackground) render at a lower priority than the game.
+// the game is already on screen (`background`, renderInBackground) render at a lower priority
+// than the game.
 class SoundRenderPool {
  public:
   using Rendered = std::shared_ptr<const SoundClip>;
 
-  explicit SoundRenderPool(std::vector<std::shared_ptr<const SoundRecipe>> recipes)
+  SoundRenderPool(std::vector<std::shared_ptr<const SoundRecipe>> recipes, bool background)
       : recipes_(std::move(recipes)),
         claimed_(std::make_unique<std::atomic<bool>[]>(recipes_.size())),
         promises_(recipes_.size()) {
     for (auto& promise : promises_) futures_.push_back(promise.get_future().share());
+    background_ = background;
     for (unsigned t = 0; t < ThreadCount(); ++t) workers_.emplace_back([this] { work(); });
   }
   ~SoundRenderPool() {
@@ -236,6 +238,8 @@ struct AssetLibrary::Impl {
   std::shared_ptr<SoundRenderPool> soundRenders;
   std::vector<bool> soundRendered;  // by pendingSounds index
   std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
+  // Whether the sounds render below the game's priority from the start (loadAllButSounds).
+  bool soundsInBackground = false;
   // Sounds left to render after loading (loadAllButSounds): the name's pendingSounds index.
   std::map<std::string, std::size_t> soundsRendering;
   std::vector<Problem> problems;
@@ -519,7 +523,7 @@ void AssetLibrary::Impl::startRenderingSounds() {
     recipes.push_back(seen.insert(pendingSound.recipe->name).second ? pendingSound.recipe
                                                                     : nullptr);
   }
-  soundRenders = std::make_shared<SoundRenderPool>(std::move(recipes));
+  soundRenders = std::make_shared<SoundRenderPool>(std::move(recipes), soundsInBackground);
 }
 
 void AssetLibrary::Impl::decideRenderedSounds() {
@@ -588,6 +592,9 @@ void AssetLibrary::loadAll() {
 }
 
 void AssetLibrary::loadAllButSounds() {
+  // Nothing waits for them: the rest of the loading, and what opens the window meanwhile, go
+  // first.
+  if (!impl_->begun) impl_->soundsInBackground = true;
   beginLoading();
   while (!loaded()) {
     if (impl_->tasks[impl_->nextTask].kind == Impl::TaskKind::Sound) {

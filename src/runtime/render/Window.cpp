@@ -44,19 +44,6 @@ SDL_Renderer* MakeRenderer(SDL_Window* window, Uint32 vsync) {
   return SDL_CreateRenderer(window, -1, vsync);
 }
 
-// Only when the user has not chosen.
-void CapSoftwareRasterThreads(int width, int height) {
-  if (std::getenv("LP_NUM_THREADS") != nullptr) return;
-  // The cores this process may run on (taskset narrows them), not all the machine has.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-  const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
-                                    : std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = Window::SoftwareRasterThreadsFor(width, height, cores);
-  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-}
-
 }  // namespace
 
 unsigned Window::SoftwareRasterThreadsFor(int width, int height, unsigned cores) {
@@ -64,6 +51,26 @@ unsigned Window::SoftwareRasterThreadsFor(int width, int height, unsigned cores)
   const auto wanted =
       static_cast<unsigned>(std::ceil(pixels / (2 * Stage::kWidth * Stage::kHeight)));
   return std::clamp(wanted, 1u, std::max(1u, cores));
+}
+
+void Window::PrepareEnvironment(int width, int height, bool fullscreen) {
+  // Only when the user has not chosen.
+  if (std::getenv("LP_NUM_THREADS") != nullptr) return;
+  if (fullscreen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      width = desktop.w;
+      height = desktop.h;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  // The cores this process may run on (taskset narrows them), not all the machine has.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
+                                    : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = SoftwareRasterThreadsFor(width, height, cores);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 void Window::SetDesktopIdentity(const std::string& windowClass, const std::string& appName) {
@@ -85,14 +92,11 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen,
   // The compositor keeps its own state straight, so SDL may batch its commands.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  // Hidden until it is first drawn in: it never shows blank while its renderer starts.
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Before the window: the GL driver starts with it.
-  if (SDL_DisplayMode desktop{}; fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-    CapSoftwareRasterThreads(desktop.w, desktop.h);
-  } else {
-    CapSoftwareRasterThreads(width, height);
-  }
+  PrepareEnvironment(width, height, fullscreen);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) {
@@ -297,6 +301,10 @@ void Window::draw(const Stage& stage, const MotionHistory& motion, double t) {
 }
 
 void Window::drawList(const Stage& stage, const MotionHistory* motion, double t) {
+  if (!shown_) {
+    SDL_ShowWindow(window_);
+    shown_ = true;
+  }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
   if (w <= 0 || h <= 0) return;  // minimised

@@ -49,6 +49,13 @@ class Window {
   // rate for two thirds of the CPU), at least one, at most the cores.
   [[nodiscard]] static unsigned SoftwareRasterThreadsFor(int width, int height, unsigned cores);
 
+  // Sets what the GL driver reads from the environment as a window of that size opens (fullscreen:
+  // the desktop's) unless the user set it: the rasteriser's threads. The constructor does it too;
+  // since setenv is not safe while other threads read the environment, a window opened beside
+  // other threads has it done before they start.
+  static void PrepareEnvironment(int width, int height, bool fullscreen);
+
+  // The window shows from its first drawing on.
   // Throws std::runtime_error when SDL can make no window or renderer. Sizes below 1 mean the
   // stage's own size. With `vsync`, presents wait for the display's refresh.
   Window(const std::string& title, int width, int height, bool fullscreen, bool vsync = false);
@@ -108,6 +115,7 @@ class Window {
   Renderer renderer_;
 
   bool fullscreen_ = false;
+  bool shown_ = false;
   bool pointerHeld_ = false;
   bool vsync_ = false;
   bool handlesFullscreenKeys_ = true;
