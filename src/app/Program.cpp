@@ -368,11 +368,12 @@ WindowedLoop::Hooks Program::windowedHooks(WindowedRun& window) {
       queueInput(e);
     });
   };
-  hooks.step = [this] {
+  hooks.step = [this, now = hooks.nowMs] {
     if (quit_) return false;
     if (script_) {
       for (const rt::InputEvent& e : script_->eventsAt(loop_->frameCount() + 1)) queueInput(e);
     }
+    stage_->countStep(static_cast<int32_t>(now()));
     virtualClock_->advance(1000.0 / stage_->frameRate());
     runFrame();
     return !quit_ && !(options_.frames && loop_->frameCount() >= *options_.frames);

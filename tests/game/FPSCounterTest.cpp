@@ -102,15 +102,19 @@ TEST_F(FPSCounterTest, CountsNothingWhileOffTheDisplayAndCatchesUpWhenBack) {
                                                 "FPS:1", "FPS:1"}));
 }
 
-TEST_F(FPSCounterTest, InAWindowItAlsoShowsThePresentsOfTheLastSecond) {
+TEST_F(FPSCounterTest, InAWindowItShowsTheStepsAndPresentsOfTheLastSecondOfRealTime) {
   auto counter = std::make_shared<FPSCounter>();
   env.stage->addChild(counter);
   env.runFrames(30);
-  EXPECT_EQ(counter->text().text(), "FPS:25") << "no presents counted: the steps alone";
+  EXPECT_EQ(counter->text().text(), "FPS:25") << "nothing counted by a window: the game clock";
   // The window presents 60 times in a second of its clock.
   for (int i = 0; i <= 60; ++i) env.stage->countPresent(i * 1000 / 60);
   env.runFrames(1);
   EXPECT_EQ(counter->text().text(), "FPS:25 (60 drawn)");
+  // The window ran 15 steps in a second of real time, however far the game clock went.
+  for (int i = 0; i <= 15; ++i) env.stage->countStep(i * 1000 / 15);
+  env.runFrames(1);
+  EXPECT_EQ(counter->text().text(), "FPS:15 (60 drawn)");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game's windowed run on SDL's offscreen driver, and what interpolation may not change.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "ScenarioSupport.h"
+#include "game/Utils/FPSCounter.h"
+#include "game/Vandrelle.h"
 #include "runtime/Runtime.h"
 #include "runtime/assets/AssetLibrary.h"
 
@@ -80,6 +83,40 @@ TEST(WindowedRunTest, ASlowRendererLosesPresentsNeverSteps) {
   EXPECT_GT(counts.steps / seconds, 18.5);
   EXPECT_LT(counts.presents / seconds, 17) << counts.presents << " presents";
   EXPECT_LT(counts.presents, counts.steps);
+}
+
+TEST(WindowedRunTest, TheFrameRateCounterShowsTheRealStepsAndPresentsOfASlowRenderer) {
+  DataDir dir;
+  UserSettings user(dir, "{}");
+  app::Options options = GameOptions(dir);
+  options.headless = false;
+  options.mute = true;
+  app::Program program(options);
+  rt::Runtime::current().assets().loadAll();
+  program.start();
+  // Presents so slow that more than a quarter second of steps falls due behind each: the rest is
+  // dropped and the game runs slow, while its clock still moves a step's time a step.
+  program.setExtraPresentTime(400);
+  program.setFrameLimit(36);
+  const auto& counter = game::Vandrelle::fpsCounter();
+  ASSERT_TRUE(counter);
+  program.stage().addChild(counter);
+  ASSERT_EQ(program.runWindowed(), 0);
+  program.stage().removeChild(counter.get());
+  const auto& counts = program.windowedCounts();
+  const double seconds = counts.elapsedMs / 1000;
+  const double steps = static_cast<double>(counts.steps) / seconds;
+  const double presents = static_cast<double>(counts.presents) / seconds;
+  ASSERT_GT(counts.droppedSteps, 0u);
+  ASSERT_LT(steps, 19) << "the run was not slow";
+  EXPECT_DOUBLE_EQ(program.virtualClock().exactMilliseconds(), 36 * 1000.0 / 24);
+  const std::string shown = counter->text().text();
+  int shownSteps = -1;
+  int shownPresents = -1;
+  ASSERT_EQ(std::sscanf(shown.c_str(), "FPS:%d (%d drawn)", &shownSteps, &shownPresents), 2)
+      << shown;
+  EXPECT_NEAR(shownSteps, steps, 2.5) << shown;
+  EXPECT_NEAR(shownPresents, presents, 1) << shown;
 }
 
 }  // namespace

@@ -46,9 +46,13 @@ void FPSCounter::onRemovedFromStage() {
 
 void FPSCounter::onEnterFrame(rt::Event& /*event*/) {
   fpsTick.getFtime();
-  std::string text = "FPS:" + std::to_string(fpsTick.fps_txt);
-  // In a window the stage may be drawn more (or less) often than the game steps.
-  if (const rt::Stage* shown = stage(); shown != nullptr && shown->presentsPerSecond() >= 0) {
+  const rt::Stage* shown = stage();
+  // In a window the game clock moves one step's time a step, so steps are counted on the real
+  // clock there; the stage may be drawn more (or less) often than the game steps.
+  const int steps = shown != nullptr ? shown->stepsPerSecond() : -1;
+  std::string text =
+      "FPS:" + (steps >= 0 ? std::to_string(steps) : std::to_string(fpsTick.fps_txt));
+  if (shown != nullptr && shown->presentsPerSecond() >= 0) {
     text += " (" + std::to_string(shown->presentsPerSecond()) + " drawn)";
   }
   fpsText->setText(text);

@@ -11,7 +11,8 @@
 namespace game {
 
 // A small readout of the frame rate, "FPS:24", in the top-left corner of wherever it is shown; in a
-// window it adds how often the stage was drawn in the last second, "FPS:24 (60 drawn)".
+// window it shows the logic steps and the presents of the last second of real time (the stage's
+// counts), "FPS:24 (60 drawn)", so a game running slow reads below 24.
 // It never takes the pointer. It counts frames only while on the display; its one-second window
 // starts when it is made and is never reset, so after a spell off the display it catches up by
 // one second a frame, reading FPS:1 meanwhile. It reads the runtime's clock when made.

@@ -38,6 +38,11 @@ class Stage : public DisplayObjectContainer {
   // each present here. -1 until a second of presents has been counted (and in headless runs).
   void countPresent(int32_t nowMs) { presents_.count(nowMs); }
   [[nodiscard]] int presentsPerSecond() const { return presents_.perSecond(); }
+  // How many logic steps the window ran in a second of real time: the game clock advances one
+  // step's time a step whatever the real time, so it cannot tell when the game runs slow. -1 as
+  // for presents.
+  void countStep(int32_t nowMs) { steps_.count(nowMs); }
+  [[nodiscard]] int stepsPerSecond() const { return steps_.perSecond(); }
 
   // What is on the stage may ask the program to end (a quit button); the program ends after the
   // frame in which it was asked.
@@ -72,6 +77,7 @@ class Stage : public DisplayObjectContainer {
   double frameRate_ = 24;
   StageQuality quality_ = StageQuality::High;
   RateMeter presents_;
+  RateMeter steps_;
   std::weak_ptr<DisplayObject> focus_;
   Point pointer_{};
   bool pointerDown_ = false;
