@@ -166,5 +166,61 @@ TEST(AssetLibraryFolder, AMissingFolderIsAProblemNotACrash) {
   EXPECT_EQ(library.bytesLoaded(), library.bytesTotal());
 }
 
+// The art is read on other threads while the manifests are: an entry gets the part it names, an
+// unreadable file is the same problem as before, and what reading it wrote to the debug log is
+// written there once, before the problem it led to.
+TEST(AssetLibraryFolder, ArtReadBesideTheManifestsGivesThePartsAndTheirProblems) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "vandrelle-art-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::filesystem::path dir = pattern;
+  std::filesystem::create_directories(dir / "clips");
+  std::filesystem::create_directories(dir / "art" / "deep");
+  std::filesystem::copy_file(
+      std::string(VANDRELLE_FIXTURES_DIR) + "/assets/good/art/bugs/parts.svg",
+      dir / "art" / "deep" / "parts.svg");
+  std::filesystem::copy_file(dir / "art" / "deep" / "parts.svg", dir / "art" / "unnamed.svg");
+  std::ofstream(dir / "art" / "torn.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\"><g";
+  std::ofstream(dir / "clips" / "c.json") << R"({
+    "Art_Good": { "frames": 1, "layers": [ { "name": "body", "part": "deep/parts.svg#body" } ] },
+    "Art_Torn": { "frames": 1, "layers": [ { "name": "t", "part": "torn.svg#t" },
+                                           { "name": "ok", "part": "deep/parts.svg#knob" } ] }
+  })";
+  ClassRegistry registry;
+  DebugLog log;
+  {
+    AssetLibrary library(dir, registry, log);
+    library.loadAll();
+    auto good = library.createAs<Clip>("Art_Good");
+    ASSERT_NE(good, nullptr);
+    ASSERT_EQ(good->children().size(), 1u);
+    EXPECT_GT(good->children()[0]->width(), 0) << "the part was found in the file read meanwhile";
+    auto torn = library.createAs<Clip>("Art_Torn");
+    ASSERT_NE(torn, nullptr);
+    ASSERT_EQ(torn->children().size(), 1u);
+    EXPECT_EQ(torn->children()[0]->name(), "ok");
+    ASSERT_EQ(library.problems().size(), 1u);
+    EXPECT_NE(
+        library.problems()[0].message.find("art/torn.svg is missing or is not a readable SVG"),
+        std::string::npos);
+  }
+  const auto& lines = log.recentLines();
+  const auto read = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("svg: cannot read") != std::string::npos &&
+           line.find("torn.svg") != std::string::npos;
+  });
+  ASSERT_NE(read, lines.end()) << "the reader's log line reached the library's log";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) {
+                            return line.find("svg: cannot read") != std::string::npos;
+                          }),
+            1);
+  const auto problem = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("assets: clips/c.json [Art_Torn]", 0) == 0;
+  });
+  ASSERT_NE(problem, lines.end());
+  EXPECT_LT(read, problem);
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace rt

@@ -20,8 +20,8 @@
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "runtime/assets/AssetCatalog.h"
@@ -43,10 +43,11 @@ using nlohmann::json;
 
 // How long a step waits for a sound that is not rendered yet before it hands back to the caller.
 constexpr auto kSoundWait = std::chrono::milliseconds(2);
+// At most this many threads read the art (each thread costs address space, which a replay of a
+// proof has little of).
+constexpr std::size_t kMaxArtThreads = 4;
 // At most this many threads render sounds.
 constexpr unsigned kMaxSoundThreads = 8;
-// How far below the game's threads the sounds render once the game is on screen.
-constexpr int kBackgroundNice = 10;
 constexpr uint64_t kBytesPerFrame = SoundClip::kChannels * sizeof(int16_t);
 
 std::vector<fs::path> JsonFiles(const fs::path& dir) {
@@ -71,11 +72,87 @@ bool ReadFile(const fs::path& file, std::string& out) {
   return !in.bad();
 }
 
+// The SVG files under `dir`, relative to it, as manifests name them.
+std::vector<std::string> SvgFilesUnder(const fs::path& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->path().extension() == ".svg" && it->is_regular_file(typeError)) {
+      files.push_back(it->path().lexically_relative(dir).generic_string());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 uint64_t FileUnits(const fs::path& file) {
   std::error_code ec;
   const auto size = fs::file_size(file, ec);
   return ec ? 1 : std::max<uint64_t>(size, 1);
 }
+
+// The cores this process may run on (taskset narrows them), not all the machine has.
+unsigned UsableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  return usable > 0 ? static_cast<unsigned>(usable)
+                    : std::max(1u, std::thread::hardware_concurrency());
+}
+
+// Reads the SVG files of the art folder on worker threads, one file after the other on each,
+// while the manifests that name them are read. What a read writes to the debug log is kept with
+// it and written to the library's log when the document is taken, so the log reads in the order
+// the library takes them. Dropping it waits for the reads under way.
+class ArtReads {
+ public:
+  ArtReads(fs::path dir, std::vector<std::string> files)
+      : dir_(std::move(dir)), files_(std::move(files)), reads_(files_.size()) {
+    for (auto& read : reads_) futures_.push_back(read.get_future());
+    const auto threads = std::min<std::size_t>({UsableCores(), kMaxArtThreads, files_.size()});
+    for (std::size_t t = 0; t < threads; ++t) workers_.emplace_back([this] { work(); });
+  }
+  ~ArtReads() {
+    stop_ = true;
+    for (std::thread& worker : workers_) worker.join();
+  }
+  ArtReads(const ArtReads&) = delete;
+  ArtReads& operator=(const ArtReads&) = delete;
+
+  // The document of `file` (relative to the art folder; null when it does not read), when it is
+  // one of the files being read; each is taken once.
+  std::optional<std::shared_ptr<SvgDocument>> take(const std::string& file, DebugLog& log) {
+    const auto found = std::find(files_.begin(), files_.end(), file);
+    if (found == files_.end()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(found - files_.begin());
+    if (!futures_[index].valid()) return std::nullopt;
+    Read read = futures_[index].get();
+    for (const std::string& line : read.log.recentLines()) log.write(line);
+    return std::move(read.document);
+  }
+
+ private:
+  struct Read {
+    std::shared_ptr<SvgDocument> document;
+    DebugLog log;
+  };
+  void work() {
+    for (std::size_t index = next_++; !stop_ && index < files_.size(); index = next_++) {
+      Read read;
+      read.document = SvgDocument::Load(dir_ / files_[index], read.log);
+      reads_[index].set_value(std::move(read));
+    }
+  }
+
+  fs::path dir_;
+  std::vector<std::string> files_;
+  std::vector<std::promise<Read>> reads_;
+  std::vector<std::future<Read>> futures_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> workers_;
+};
 
 // Renders recipes on worker threads, first come first served; null recipes give an empty sound.
 // A sound asked for before any worker began it is rendered by the thread that asks. Dropping the
@@ -116,22 +193,15 @@ class SoundRenderPool {
   void renderInBackground() { background_ = true; }
 
  private:
-  // The cores this process may run on (taskset narrows them), not all the machine has.
-  static unsigned ThreadCount() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    const int usable =
-        sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
-    const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
-                                      : std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp(cores, 1u, kMaxSoundThreads);
-  }
+  static unsigned ThreadCount() { return std::min(UsableCores(), kMaxSoundThreads); }
   void work() {
     bool lowered = false;
     for (std::size_t index = next_++; !stop_ && index < recipes_.size(); index = next_++) {
       if (background_ && !lowered) {
-        // Linux keeps a nice value per thread: this one only.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
+        // Only when a core has nothing else to do; one that never has leaves the sounds to
+        // whoever plays them first.
+        const sched_param none{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
         lowered = true;
       }
       render(index);
@@ -225,6 +295,7 @@ struct AssetLibrary::Impl {
   uint64_t bytesTotal = 0;
 
   std::vector<std::string> artFiles;
+  std::unique_ptr<ArtReads> artReads;                       // begun with the manifests
   std::map<std::string, std::shared_ptr<SvgDocument>> art;  // null: unreadable
   std::vector<Manifest> manifests;
   std::vector<std::vector<std::size_t>> soundsOfFile;
@@ -307,6 +378,9 @@ void AssetLibrary::Impl::begin() {
   }
   startRenderingSounds();
 
+  // The art is read meanwhile on other threads: the manifests name nearly all of it.
+  artReads = std::make_unique<ArtReads>(dir / "art", SvgFilesUnder(dir / "art"));
+
   // The manifests are parsed on threads of their own, one a file, and taken in their order.
   std::vector<fs::path> paths;
   std::vector<std::future<ReadResult>> reads;
@@ -375,7 +449,8 @@ void AssetLibrary::Impl::runTask(const Task& task) {
 
 void AssetLibrary::Impl::loadArt(std::size_t index) {
   const std::string& file = artFiles[index];
-  art[file] = SvgDocument::Load(dir / "art" / file, log);
+  auto read = artReads ? artReads->take(file, log) : std::nullopt;
+  art[file] = read ? *std::move(read) : SvgDocument::Load(dir / "art" / file, log);
 }
 
 std::shared_ptr<const VectorArt> AssetLibrary::Impl::findArt(const PartRef& ref,
@@ -426,6 +501,8 @@ void AssetLibrary::Impl::buildEntries(const Manifest& manifest) {
 }
 
 void AssetLibrary::Impl::link() {
+  // Every entry has found its art: what was read and not named goes.
+  artReads.reset();
   // Sub-clips that name no entry.
   std::map<std::string, std::vector<bool>> dropped;
   for (auto& [name, entry] : pending) {
