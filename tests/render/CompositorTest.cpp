@@ -245,5 +245,37 @@ TEST(CompositorTest, ScreenshotIsAPngOfTheScaledStage) {
   EXPECT_FALSE(WriteStagePng(stage, 1, "/nonexistent-folder/x.png"));
 }
 
+// The warm-up draws out of sight and leaves nothing behind: a compositor warmed up draws the same
+// pixels as a cold one, and the warm-up's own bitmaps go as the others do.
+TEST(CompositorTest, AWarmedUpCompositorDrawsTheSamePicturesAndKeepsNothingOfTheWarmUp) {
+  testing::UseOffscreenVideo();
+  DebugLog log;
+  auto parts = SvgDocument::Load(kParts, log);
+  ASSERT_NE(parts, nullptr);
+  Stage stage;
+  BuildScene(stage, *parts);
+  std::vector<uint32_t> cold;
+  std::vector<uint32_t> warm;
+  for (bool warmUp : {false, true}) {
+    Window window("Warm-up test", 640, 480, false);
+    SdlCompositor gpu(window.sdlRenderer());
+    if (warmUp) {
+      gpu.warmUp();
+      EXPECT_GE(gpu.textureCount(), 1) << "the first atlas page is open";
+    }
+    Renderer renderer;
+    gpu.composite(renderer.flatten(stage, 1));
+    ASSERT_TRUE(gpu.readPixels(0, 0, 640, 480, warmUp ? warm : cold));
+    if (warmUp) {
+      stage.removeChildren();
+      renderer.cache().clear();
+      for (int frame = 0; frame < 40; ++frame) gpu.composite(renderer.flatten(stage, 1));
+      EXPECT_EQ(gpu.residentCount(), 0u);
+      EXPECT_EQ(gpu.textureCount(), 1);
+    }
+  }
+  EXPECT_EQ(warm, cold);
+}
+
 }  // namespace
 }  // namespace rt

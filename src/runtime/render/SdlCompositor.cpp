@@ -354,6 +354,25 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
   if (++s.frame % kSweepEvery == 0) s.sweep();
 }
 
+void SdlCompositor::warmUp() {
+  // Opaque inside and wider than what is packed: a texture of its own, its inside copied.
+  auto own = std::make_shared<Bitmap>(kLargestPacked + 1, 130);
+  for (int y = 1; y + 1 < own->height(); ++y) {
+    uint32_t* row = own->row(y);
+    for (int x = 1; x + 1 < own->width(); ++x) row[x] = 0xFF2B1D14;
+  }
+  own->markDirty();
+  auto packed = std::make_shared<Bitmap>(16, 16);
+  packed->row(8)[8] = 0x80402010;
+  packed->markDirty();
+  DrawList list;
+  list.entries.push_back({own, Matrix::translation(0, 0), 1});
+  list.entries.push_back({packed, Matrix::translation(8, 200), 1});
+  list.entries.push_back({packed, Matrix::compose(40, 200, 30, 1.5, 1.5), 0.5});
+  composite(list, 0, 0, false);
+  SDL_RenderFlush(state_->renderer);
+}
+
 bool SdlCompositor::readPixels(int x, int y, int width, int height,
                                std::vector<uint32_t>& out) const {
   if (width <= 0 || height <= 0) return false;

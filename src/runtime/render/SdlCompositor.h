@@ -38,6 +38,12 @@ class SdlCompositor {
   void composite(const DrawList& list, int offsetX = 0, int offsetY = 0,
                  bool fillBackground = true);
 
+  // Draws, into a render target that is cleared before its next frame, what a frame draws: a
+  // texture of its own copied and blended pixel for pixel, an atlas page (opened here) sampled
+  // pixel for pixel and smoothly. A GL driver that compiles its drawing on first use (Mesa's
+  // software one: tens of milliseconds) has done it then rather than in the first frame.
+  void warmUp();
+
   // Reads back a rectangle of the render target as 0xAARRGGBB pixels, row by row (tests,
   // screenshots of the window). False when SDL cannot read it.
   bool readPixels(int x, int y, int width, int height, std::vector<uint32_t>& out) const;

@@ -117,6 +117,7 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen,
   vsync_ = vsync && SDL_GetRendererInfo(sdlRenderer_, &info) == 0 &&
            (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   compositor_ = std::make_unique<SdlCompositor>(sdlRenderer_);
+  compositor_->warmUp();
   SDL_StartTextInput();
 }
 
