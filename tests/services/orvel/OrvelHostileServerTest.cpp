@@ -23,12 +23,14 @@
 #include "game/Services/GameServices.h"
 #include "game/orvel/v1_0/client/OrvelClient.h"
 #include "services/orvel/OrvelHttpLoader.h"
+#include "support/RawServer.h"
 #include "support/TestRuntime.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using game::OrvelClient;
+using testsupport::RawServer;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kGameID = "0123abcd-4567-89ef-abcd-0123456789ab";
@@ -58,59 +60,6 @@ void ReadRequestHead(int fd, const std::atomic<bool>& stop) {
     head.append(buffer, static_cast<std::size_t>(got));
   }
 }
-
-// A TCP server on 127.0.0.1 at a free port that runs `behave` on each connection, on a thread of
-// its own, until the test ends.
-class RawServer {
- public:
-  using Behaviour = std::function<void(int fd, const std::atomic<bool>& stop)>;
-
-  explicit RawServer(Behaviour behave) : behave_(std::move(behave)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof where;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 ||
-        ::listen(listener_, 16) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(where.sin_port);
-    acceptor_ = std::thread([this] { acceptLoop(); });
-  }
-  ~RawServer() {
-    stop_ = true;
-    if (acceptor_.joinable()) acceptor_.join();
-    for (std::thread& t : handlers_) t.join();
-    ::close(listener_);
-  }
-  [[nodiscard]] std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-  [[nodiscard]] int connections() const { return connections_; }
-
- private:
-  void acceptLoop() {
-    while (!stop_) {
-      pollfd entry{listener_, POLLIN, 0};
-      if (::poll(&entry, 1, 20) <= 0) continue;
-      const int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      ++connections_;
-      handlers_.emplace_back([this, fd] {
-        behave_(fd, stop_);
-        ::close(fd);
-      });
-    }
-  }
-
-  Behaviour behave_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> connections_{0};
-  std::thread acceptor_;
-  std::vector<std::thread> handlers_;
-};
 
 std::size_t ResidentBytes() {
   std::ifstream statm("/proc/self/statm");

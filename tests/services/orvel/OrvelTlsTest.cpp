@@ -2,9 +2,6 @@
 // certificates made for each test: a self-signed one, and ones signed by a test authority that the
 // client is told to trust through OpenSSL's own SSL_CERT_FILE (for this test's process only), but
 // made out for another name or address.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -27,6 +24,7 @@
 #include <vector>
 
 #include "services/orvel/OrvelHttpWorker.h"
+#include "support/RawServer.h"
 #include "support/TestRuntime.h"
 
 namespace {
@@ -97,63 +95,41 @@ bool WritePem(const std::filesystem::path& file, X509* certificate) {
   return std::fclose(out) == 0 && written;
 }
 
-// A TLS server on 127.0.0.1 at a free port, showing one certificate, on a thread of its own. It
-// answers any whole request with {"ready": true} and counts the handshakes that completed and the
-// request bytes that reached it.
+// A TLS server on 127.0.0.1 at a free port, showing one certificate. It answers any whole request
+// with {"ready": true} and counts the handshakes that completed and the request bytes that
+// reached it.
 class TlsServer {
  public:
-  explicit TlsServer(const Identity& identity) {
-    context_ = SSL_CTX_new(TLS_server_method());
-    if (context_ == nullptr || SSL_CTX_use_certificate(context_, identity.certificate.get()) != 1 ||
-        SSL_CTX_use_PrivateKey(context_, identity.key.get()) != 1) {
-      return;
+  explicit TlsServer(const Identity& identity) : context_(SSL_CTX_new(TLS_server_method())) {
+    if (context_ != nullptr && SSL_CTX_use_certificate(context_, identity.certificate.get()) == 1 &&
+        SSL_CTX_use_PrivateKey(context_, identity.key.get()) == 1) {
+      server_.emplace([this](int fd, const std::atomic<bool>&) { serve(fd); });
     }
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof where;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&where), length) != 0 ||
-        ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&where), &length) != 0) {
-      return;
-    }
-    port_ = ntohs(where.sin_port);
-    thread_ = std::thread([this] { serve(); });
   }
   ~TlsServer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (listener_ >= 0) ::close(listener_);
+    server_.reset();  // its threads first: they use the context
     SSL_CTX_free(context_);
   }
   TlsServer(const TlsServer&) = delete;
   TlsServer& operator=(const TlsServer&) = delete;
 
-  [[nodiscard]] int port() const { return port_; }
+  [[nodiscard]] int port() const { return server_ ? server_->port() : 0; }
   [[nodiscard]] int handshakes() const { return handshakes_; }
   [[nodiscard]] long requestBytes() const { return requestBytes_; }
 
  private:
-  void serve() {
-    while (!stop_) {
-      pollfd entry{listener_, POLLIN, 0};
-      if (::poll(&entry, 1, 20) <= 0) continue;
-      const int fd = ::accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      // Blocking, but never for long: a client that went quiet ends the connection.
-      const timeval limit{1, 0};
-      ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-      ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-      SSL* ssl = SSL_new(context_);
-      SSL_set_fd(ssl, fd);
-      if (SSL_accept(ssl) == 1) {
-        ++handshakes_;
-        answer(ssl);
-      }
-      SSL_free(ssl);
-      ::close(fd);
+  void serve(int fd) {
+    // Blocking, but never for long: a client that went quiet ends the connection.
+    const timeval limit{1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    SSL* ssl = SSL_new(context_);
+    SSL_set_fd(ssl, fd);
+    if (SSL_accept(ssl) == 1) {
+      ++handshakes_;
+      answer(ssl);
     }
+    SSL_free(ssl);
   }
   void answer(SSL* ssl) {
     std::string head;
@@ -170,12 +146,9 @@ class TlsServer {
   }
 
   SSL_CTX* context_ = nullptr;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   std::atomic<int> handshakes_{0};
   std::atomic<long> requestBytes_{0};
-  std::thread thread_;
+  std::optional<testsupport::RawServer> server_;  // last: its threads stop first
 };
 
 // Trusts only the test authority (its certificate in `file`) while it lives, or, made without a
@@ -203,15 +176,6 @@ class TrustedAuthorities {
  private:
   std::optional<std::string> previous_;
 };
-
-services::OrvelHttpOptions ShortOptions() {
-  services::OrvelHttpOptions options;
-  options.connectTimeout = 2000ms;
-  options.readTimeout = 2000ms;
-  options.writeTimeout = 2000ms;
-  options.requestDeadline = 3000ms;
-  return options;
-}
 
 // A score submission, as the game posts it.
 services::OrvelHttpJob Submission(const std::string& address) {
@@ -275,7 +239,7 @@ TEST(OrvelTlsTest, ACertificateNotMadeOutForTheServerAskedForIsRefusedBeforeAnyt
     ASSERT_GT(server.port(), 0);
     const TrustedAuthorities trust(c.trustTheTestAuthority ? std::optional(authorityFile)
                                                            : std::nullopt);
-    services::OrvelHttpWorker worker(ShortOptions());
+    services::OrvelHttpWorker worker(services::OrvelHttpOptions{});  // the game's own limits
     const auto start = Clock::now();
     worker.post(Submission(c.address + ":" + std::to_string(server.port())));
     const std::optional<services::OrvelHttpReply> reply = WaitForReply(worker, 5000ms);
