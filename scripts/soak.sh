@@ -9,6 +9,8 @@
 #                            has been shown; headless runs go tens of times faster than real
 #                            time, so 5 there)
 #   SOAK_MAX_GROWTH_MB=16    how far past the baseline the resident memory may go (default 16)
+#   SOAK_SEED=N              the game's seed (default 1 headless, a random one windowed); the
+#                            result line says which, so that a run can be played again
 #   SOAK_BINARY=build/vandrelle
 #   SOAK_LOG=build/soak-MODE.log  where the samples go (seconds, resident KB)
 # The run clicks about the dojo all along (a generated input script), so that sounds play and
@@ -25,8 +27,10 @@ limit_mb="${SOAK_MAX_GROWTH_MB:-16}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 case "$mode" in
-  headless) frames="${2:-2000000}"; flags=(--headless); warmup="${warmup:-5}" ;;
+  headless) frames="${2:-2000000}"; flags=(--headless); warmup="${warmup:-5}"
+    seed="${SOAK_SEED:-1}" ;;
   windowed) frames=$(( ${2:-1800} * 24 )); flags=(); warmup="${warmup:-90}"
+    seed="${SOAK_SEED:-$(( (RANDOM << 30) | (RANDOM << 15) | RANDOM ))}"
     export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ;;
   *) echo "usage: $0 headless [FRAMES] | windowed [SECONDS]" >&2; exit 2 ;;
 esac
@@ -44,7 +48,8 @@ awk -v frames="$frames" 'BEGIN {
 }' >"$script"
 log="${SOAK_LOG:-build/soak-$mode.log}"
 mkdir -p build
-"$binary" "${flags[@]}" --frames "$frames" --mute --assets assets --data-dir "$work/data" --input "$script" \
+"$binary" "${flags[@]}" --seed "$seed" --frames "$frames" --mute --assets assets \
+  --data-dir "$work/data" --input "$script" \
   >"$work/out.txt" 2>&1 &
 pid=$!
 start=$(date +%s)
@@ -74,6 +79,6 @@ if (( baseline == 0 )); then
   exit 1
 fi
 growth=$(( (peak - baseline) / 1024 ))
-echo "soak $mode: $frames frames in ${elapsed} s; resident $(( baseline / 1024 )) MB at ${warmup} s," \
+echo "soak $mode: $frames frames (seed $seed) in ${elapsed} s; resident $(( baseline / 1024 )) MB at ${warmup} s," \
   "peak $(( peak / 1024 )) MB after it (+${growth} MB, limit +${limit_mb} MB); samples in $log"
 (( growth <= limit_mb ))
