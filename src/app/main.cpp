@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -12,6 +14,11 @@
 #include "runtime/render/MessageBox.h"
 
 int main(int argc, char** argv) {
+  // Large blocks (bitmaps, sounds, the software renderer's buffers) are mapped on their own and
+  // given back when freed. By default the threshold for that rises to the largest block freed so
+  // far; past it such blocks come from the heap, and a burst of them leaves holes there that keep
+  // the resident memory up for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 512 * 1024);
   app::Options options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
   // Without its assets the game cannot start: one line says where it looked.
