@@ -380,6 +380,8 @@ WindowedLoop::Hooks Program::windowedHooks(WindowedRun& window) {
   };
   hooks.present = [this, &window, now = hooks.nowMs](double t) {
     window.present(motion_, t);
+    // The sounds still to render waited for the first frame, which they would only have slowed.
+    assets_->renderSounds();
     if (extraPresentMs_ > 0) {
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(extraPresentMs_));
     }

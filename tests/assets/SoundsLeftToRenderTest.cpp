@@ -75,6 +75,18 @@ TEST_P(SoundsLeftToRender, GivesTheSameSamplesAskedAtOnce) {
   }
 }
 
+TEST_P(SoundsLeftToRender, OnceLetGoTheWorkersRenderTheSameSamples) {
+  const auto samples = expected();
+  auto early = library(false);
+  early->renderSounds();
+  early->renderSounds();  // once is enough; again does nothing
+  for (const auto& [name, want] : samples) {
+    auto clip = early->sound(name);
+    ASSERT_NE(clip, nullptr) << name;
+    EXPECT_EQ(clip->samples, want) << name;
+  }
+}
+
 TEST_P(SoundsLeftToRender, SoundsHandedOutOutliveTheLibrary) {
   const auto samples = expected();
   auto early = library(false);

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -50,17 +52,24 @@ constexpr std::size_t kMaxArtThreads = 4;
 constexpr unsigned kMaxSoundThreads = 8;
 constexpr uint64_t kBytesPerFrame = SoundClip::kChannels * sizeof(int16_t);
 
-std::vector<fs::path> JsonFiles(const fs::path& dir) {
+// The regular files of `dir` (or, with a recursive Iterator, under it) with that extension,
+// sorted.
+template <typename Iterator>
+std::vector<fs::path> FilesEnding(const fs::path& dir, const char* extension) {
   std::vector<fs::path> files;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (Iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (it->path().extension() == ".json" && it->is_regular_file(typeError)) {
+    if (it->path().extension() == extension && it->is_regular_file(typeError)) {
       files.push_back(it->path());
     }
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+std::vector<fs::path> JsonFiles(const fs::path& dir) {
+  return FilesEnding<fs::directory_iterator>(dir, ".json");
 }
 
 bool ReadFile(const fs::path& file, std::string& out) {
@@ -75,14 +84,9 @@ bool ReadFile(const fs::path& file, std::string& out) {
 // The SVG files under `dir`, relative to it, as manifests name them.
 std::vector<std::string> SvgFilesUnder(const fs::path& dir) {
   std::vector<std::string> files;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (it->path().extension() == ".svg" && it->is_regular_file(typeError)) {
-      files.push_back(it->path().lexically_relative(dir).generic_string());
-    }
+  for (const fs::path& file : FilesEnding<fs::recursive_directory_iterator>(dir, ".svg")) {
+    files.push_back(file.lexically_relative(dir).generic_string());
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -157,22 +161,28 @@ class ArtReads {
 // Renders recipes on worker threads, first come first served; null recipes give an empty sound.
 // A sound asked for before any worker began it is rendered by the thread that asks. Dropping the
 // pool stops it after the sounds under way and waits for its threads. Sounds that may play while
-// the game is already on screen (`background`, renderInBackground) render at a lower priority
-// than the game.
+// the game is already on screen (`later`) wait until they are let go, and then render only on
+// cores that have nothing else to do: before a window's first frame their large buffers would
+// only slow it (the threads making it wait on the process's memory map as the buffers are made).
 class SoundRenderPool {
  public:
   using Rendered = std::shared_ptr<const SoundClip>;
 
-  SoundRenderPool(std::vector<std::shared_ptr<const SoundRecipe>> recipes, bool background)
+  SoundRenderPool(std::vector<std::shared_ptr<const SoundRecipe>> recipes, bool later)
       : recipes_(std::move(recipes)),
         claimed_(std::make_unique<std::atomic<bool>[]>(recipes_.size())),
-        promises_(recipes_.size()) {
+        promises_(recipes_.size()),
+        later_(later),
+        held_(later) {
     for (auto& promise : promises_) futures_.push_back(promise.get_future().share());
-    background_ = background;
     for (unsigned t = 0; t < ThreadCount(); ++t) workers_.emplace_back([this] { work(); });
   }
   ~SoundRenderPool() {
-    stop_ = true;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    letGo_.notify_all();
     for (std::thread& worker : workers_) worker.join();
   }
   SoundRenderPool(const SoundRenderPool&) = delete;
@@ -190,20 +200,30 @@ class SoundRenderPool {
     render(index);
     return futures_[index].get();
   }
-  void renderInBackground() { background_ = true; }
+  // Lets held sounds render.
+  void letGo() {
+    if (letGoOnce_.exchange(true)) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = false;
+    }
+    letGo_.notify_all();
+  }
 
  private:
   static unsigned ThreadCount() { return std::min(UsableCores(), kMaxSoundThreads); }
   void work() {
-    bool lowered = false;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      letGo_.wait(lock, [this] { return !held_ || stop_; });
+    }
+    if (later_) {
+      // Only when a core has nothing else to do; one that never has leaves the sounds to whoever
+      // plays them first.
+      const sched_param none{};
+      pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    }
     for (std::size_t index = next_++; !stop_ && index < recipes_.size(); index = next_++) {
-      if (background_ && !lowered) {
-        // Only when a core has nothing else to do; one that never has leaves the sounds to
-        // whoever plays them first.
-        const sched_param none{};
-        pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
-        lowered = true;
-      }
       render(index);
     }
   }
@@ -223,7 +243,11 @@ class SoundRenderPool {
   std::vector<std::shared_future<Rendered>> futures_;
   std::atomic<std::size_t> next_{0};
   std::atomic<bool> stop_{false};
-  std::atomic<bool> background_{false};
+  const bool later_;
+  std::mutex mutex_;
+  std::condition_variable letGo_;
+  bool held_;
+  std::atomic<bool> letGoOnce_{false};
   std::vector<std::thread> workers_;
 };
 
@@ -309,8 +333,8 @@ struct AssetLibrary::Impl {
   std::shared_ptr<SoundRenderPool> soundRenders;
   std::vector<bool> soundRendered;  // by pendingSounds index
   std::map<std::string, std::shared_ptr<const SoundClip>> sounds;
-  // Whether the sounds render below the game's priority from the start (loadAllButSounds).
-  bool soundsInBackground = false;
+  // Whether the sounds are left to render later (loadAllButSounds).
+  bool soundsLater = false;
   // Sounds left to render after loading (loadAllButSounds): the name's pendingSounds index.
   std::map<std::string, std::size_t> soundsRendering;
   std::vector<Problem> problems;
@@ -600,7 +624,7 @@ void AssetLibrary::Impl::startRenderingSounds() {
     recipes.push_back(seen.insert(pendingSound.recipe->name).second ? pendingSound.recipe
                                                                     : nullptr);
   }
-  soundRenders = std::make_shared<SoundRenderPool>(std::move(recipes), soundsInBackground);
+  soundRenders = std::make_shared<SoundRenderPool>(std::move(recipes), soundsLater);
 }
 
 void AssetLibrary::Impl::decideRenderedSounds() {
@@ -633,7 +657,6 @@ void AssetLibrary::Impl::leaveSoundsToRender() {
     }
     bytesLoaded += task.units;
   }
-  soundRenders->renderInBackground();
 }
 
 AssetLibrary::AssetLibrary(std::filesystem::path assetsDir, const ClassRegistry& classes,
@@ -671,7 +694,7 @@ void AssetLibrary::loadAll() {
 void AssetLibrary::loadAllButSounds() {
   // Nothing waits for them: the rest of the loading, and what opens the window meanwhile, go
   // first.
-  if (!impl_->begun) impl_->soundsInBackground = true;
+  if (!impl_->begun) impl_->soundsLater = true;
   beginLoading();
   while (!loaded()) {
     if (impl_->tasks[impl_->nextTask].kind == Impl::TaskKind::Sound) {
@@ -680,6 +703,10 @@ void AssetLibrary::loadAllButSounds() {
       impl_->step();
     }
   }
+}
+
+void AssetLibrary::renderSounds() {
+  if (impl_->soundRenders) impl_->soundRenders->letGo();
 }
 
 bool AssetLibrary::loaded() const {

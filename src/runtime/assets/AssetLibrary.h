@@ -40,11 +40,15 @@ class AssetLibrary {
   // Loads for about budgetMs of wall time (at least one step). True when everything is loaded.
   bool loadSome(double budgetMs);
   void loadAll();
-  // Loads everything but the samples of the sounds, which go on rendering on worker threads
-  // below the game's priority: a sound is there (hasSound, soundSource) before its samples are,
-  // and sound() waits for them, or renders them when no worker has begun. A game on screen plays
-  // its sounds as they come instead of waiting for all of them before its first frame.
+  // Loads everything but the samples of the sounds, which render later, on worker threads below
+  // the game's priority once renderSounds lets them: a sound is there (hasSound, soundSource)
+  // before its samples are, and sound() waits for them, or renders them when no worker has
+  // begun. A game in a window draws its first frame without them and plays its sounds as they
+  // come.
   void loadAllButSounds();
+  // Lets the sounds that loadAllButSounds left render on worker threads (once the first frame is
+  // shown). Until then they render only as they are asked for.
+  void renderSounds();
   [[nodiscard]] bool loaded() const;
   // Progress of loading, as bytes of the classic runtime's loaderInfo: done and total work units.
   [[nodiscard]] uint64_t bytesLoaded() const;
