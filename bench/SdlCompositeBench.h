@@ -38,6 +38,7 @@ inline void TimeSdlComposite(benchmark::State& state,
   }
   state.counters["drawCalls"] = gpu.lastDrawCalls();
   state.counters["quads"] = gpu.lastQuadCount();
+  state.counters["hidden px"] = static_cast<double>(gpu.lastHiddenPixelCount());
   state.SetLabel(window.rendererName());
 }
 

@@ -98,7 +98,13 @@ void BM_TableFrameLogicByBugs(benchmark::State& state) {
 
 BENCHMARK(BM_TableFrameLogic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFlatten)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TableSdlComposite)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+// On real time: a software rasteriser draws on threads of its own.
+BENCHMARK(BM_TableSdlComposite)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableFrameLogicByBugs)
     ->Arg(10)
     ->Arg(30)

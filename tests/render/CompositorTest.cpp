@@ -188,9 +188,10 @@ TEST(CompositorTest, WhatIsDrawnPixelForPixelIsSampledNearestWithTheSamePixels) 
   Renderer renderer;
   const DrawList& list = renderer.flatten(stage, 2);
   gpu.composite(list);
-  // The backdrop is copied inside and blended in four strips: 5 quads; then the circle and label.
-  EXPECT_EQ(gpu.lastNearestQuadCount(), 7);
-  EXPECT_EQ(gpu.lastQuadCount(), 9);
+  // The backdrop is copied in four parts around the cells the opaque half-pixel rectangle hides
+  // (its soft frame lies off the device); then the circle and the label.
+  EXPECT_EQ(gpu.lastNearestQuadCount(), 6);
+  EXPECT_EQ(gpu.lastQuadCount(), 8);
   std::vector<uint32_t> pixels;
   ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
   CairoCompositor cairo;
@@ -200,6 +201,46 @@ TEST(CompositorTest, WhatIsDrawnPixelForPixelIsSampledNearestWithTheSamePixels) 
   for (int y = 0; y < 280; ++y) {
     for (int x = 0; x < 1280; ++x) {
       differing += cairo.pixel(x, y) != pixels[static_cast<std::size_t>(y) * 1280 + x];
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(CompositorTest, WhatOpaquePicturesHideIsNotDrawnAndThePictureStaysTheSame) {
+  testing::UseOffscreenVideo();
+  Window window("Occlusion test", 640, 480, false);
+  SdlCompositor gpu(window.sdlRenderer());
+  Stage stage;
+  stage.addChild(testing::FilledRect(0, 0, 640, 480, 0xE8D8B0));
+  stage.addChild(testing::FilledCircle(200, 200, 90, 0x3399CC, 0.7));
+  stage.addChild(testing::FilledRect(300, 100, 200, 200, 0x22AA33));
+  // Two opaque panels with a gap between them, over the circle and the square; then a
+  // translucent one and a turned one, which hide nothing.
+  stage.addChild(testing::FilledRect(100, 150, 150, 260, 0x2B1D14));
+  stage.addChild(testing::FilledRect(290, 150, 250, 260, 0x7A4E2D));
+  auto glass = testing::FilledRect(0, 0, 200, 100, 0xFFFFFF);
+  glass->setAlpha(0.5);
+  stage.addChild(glass);
+  Renderer renderer;
+  const DrawList& list = renderer.flatten(stage, 1);
+  gpu.composite(list);
+  const int64_t hidden = gpu.lastHiddenPixelCount();
+  // Most of the backdrop, the square and the circle's parts under the panels are not drawn, but
+  // nothing under the gap or the glass is left out.
+  EXPECT_GT(hidden, 100 * 200);
+  EXPECT_LT(hidden, 3 * (140 * 250 + 240 * 250));
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
+  CairoCompositor cairo;
+  cairo.composite(list);
+  // Drawn pixel for pixel, the pictures agree but for the rounding of translucent edges.
+  int differing = 0;
+  for (int y = 0; y < list.height; ++y) {
+    for (int x = 0; x < list.width; ++x) {
+      const uint32_t a = cairo.pixel(x, y);
+      const uint32_t b = pixels[static_cast<std::size_t>(y) * list.width + x];
+      differing += std::max({std::abs(Red(a) - Red(b)), std::abs(Green(a) - Green(b)),
+                             std::abs(Blue(a) - Blue(b))}) > 1;
     }
   }
   EXPECT_EQ(differing, 0);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "runtime/render/OpaqueBlocks.h"
+
 namespace rt {
 namespace {
 std::atomic<uint64_t> g_nextSerial{1};
@@ -79,6 +81,7 @@ void Bitmap::markDirty() {
   opaque_ = -1;
   blank_ = -1;
   opaqueInside_ = -1;
+  opaqueBlocks_.reset();
 }
 
 void Bitmap::measureCoverage() const {
@@ -108,6 +111,11 @@ bool Bitmap::isOpaque() const {
 bool Bitmap::isOpaqueInside() const {
   if (opaqueInside_ < 0) measureCoverage();
   return opaqueInside_ == 1;
+}
+
+const OpaqueBlocks& Bitmap::opaqueBlocks() const {
+  if (!opaqueBlocks_) opaqueBlocks_ = std::make_unique<OpaqueBlocks>(*this);
+  return *opaqueBlocks_;
 }
 
 bool Bitmap::isBlank() const {

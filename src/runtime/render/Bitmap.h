@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/display/Geometry2D.h"
@@ -9,6 +10,8 @@
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
+
+class OpaqueBlocks;
 
 // A premultiplied ARGB32 image (Cairo's native-endian 0xAARRGGBB) of rasterised content, with
 // where the content's local (0, 0) lies in its pixels and how many pixels a local unit spans.
@@ -54,6 +57,9 @@ class Bitmap {
   [[nodiscard]] bool isBlank() const;
   // Every pixel covered but for a frame one pixel wide (the soft edge art is drawn with).
   [[nodiscard]] bool isOpaqueInside() const;
+  // Where it is fully covered, block by block; worked out on first asking and again after
+  // markDirty().
+  [[nodiscard]] const OpaqueBlocks& opaqueBlocks() const;
 
  private:
   int width_;
@@ -68,6 +74,7 @@ class Bitmap {
   mutable int opaque_ = -1;
   mutable int blank_ = -1;
   mutable int opaqueInside_ = -1;
+  mutable std::unique_ptr<OpaqueBlocks> opaqueBlocks_;
   void measureCoverage() const;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
+#include "runtime/render/OcclusionGrid.h"
 #include "runtime/render/ShelfPacker.h"
 
 namespace rt {
@@ -37,15 +39,6 @@ struct Resident {
   float invHeight = 1;
 };
 
-// A bitmap drawn pixel for pixel onto the device: each of its pixels lands on one device pixel.
-// Sampling it at the nearest texel gives exactly what bilinear filtering would, for less work.
-bool PixelAligned(const Matrix& m) {
-  constexpr double kEps = 1e-6;
-  return std::abs(m.a - 1) < kEps && std::abs(m.d - 1) < kEps && std::abs(m.b) < kEps &&
-         std::abs(m.c) < kEps && std::abs(m.tx - std::round(m.tx)) < kEps &&
-         std::abs(m.ty - std::round(m.ty)) < kEps;
-}
-
 // An opaque bitmap drawn pixel for pixel onto the device: copying it gives what blending would,
 // and spares the software rasteriser reading back what lies beneath. The room behind the table is
 // such a picture, opaque but for the one-pixel soft frame every part has.
@@ -60,7 +53,20 @@ bool CopiesInside(const DrawEntry& entry) {
 // A part of a bitmap, in its pixels.
 struct TexelRect {
   float x0, y0, x1, y1;
+  [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+  [[nodiscard]] TexelRect within(const TexelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+  }
 };
+
+// A w x h bitmap's inside, within the soft frame one pixel wide, and the four strips of that frame.
+TexelRect Inside(float w, float h) {
+  return {1, 1, w - 1, h - 1};
+}
+std::array<TexelRect, 4> Frame(float w, float h) {
+  return {TexelRect{0, 0, w, 1}, TexelRect{0, h - 1, w, h}, TexelRect{0, 1, 1, h - 1},
+          TexelRect{w - 1, 1, w, h - 1}};
+}
 
 }  // namespace
 
@@ -73,13 +79,19 @@ struct SdlCompositor::State {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   std::vector<uint32_t> scratch;
-  int current = -1;             // the page of the queued quads
-  bool currentCopies = false;   // the queued quads are copied, not blended
-  bool currentNearest = false;  // the queued quads are sampled at the nearest texel
+  OcclusionGrid occlusion;
+  std::vector<OcclusionGrid::Part> parts;    // what entries hidden in part still show
+  std::vector<std::pair<int, int>> visible;  // each entry's range in parts; -1: shown whole
+  std::vector<TexelRect> drawn;              // the parts of the entry being queued
+  int current = -1;                          // the page of the queued quads
+  bool currentCopies = false;                // the queued quads are copied, not blended
+  bool currentNearest = false;               // the queued quads are sampled at the nearest texel
 
   // Queues the part of the entry's bitmap, for drawing from its page in the mode given.
   void queue(const DrawEntry& entry, const Resident& r, bool copies, const TexelRect& part,
              float ox, float oy) {
+    if (part.empty()) return;
+    // Drawn pixel for pixel, the nearest texel is exactly what bilinear filtering would give.
     const bool nearest = PixelAligned(entry.matrix);
     if (r.page != current || copies != currentCopies || nearest != currentNearest) {
       flush();
@@ -331,20 +343,46 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
   s.current = -1;
   s.vertices.clear();
   s.indices.clear();
-  for (const DrawEntry& entry : list.entries) {
+  // Top first: what of each entry the opaque pictures drawn over it leave to be seen. A software
+  // rasteriser pays for every pixel drawn, hidden or not.
+  s.occlusion.reset(list.width, list.height);
+  s.parts.clear();
+  s.visible.assign(list.entries.size(), {-1, -1});
+  for (std::size_t i = list.entries.size(); i-- > 0;) {
+    const auto begin = static_cast<int>(s.parts.size());
+    if (s.occlusion.visibleParts(list.entries[i], s.parts)) {
+      s.visible[i] = {begin, static_cast<int>(s.parts.size())};
+    }
+    s.occlusion.hide(list.entries[i]);
+  }
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    const DrawEntry& entry = list.entries[i];
+    const auto [begin, end] = s.visible[i];
+    if (begin >= 0 && begin == end) continue;  // hidden whole
     const Resident* r = s.residentFor(entry.bitmap);
     if (!r) continue;
     const float w = static_cast<float>(entry.bitmap->width());
     const float h = static_cast<float>(entry.bitmap->height());
+    s.drawn.clear();
+    if (begin < 0) s.drawn.push_back({0, 0, w, h});
+    for (int k = begin; k >= 0 && k < end; ++k) {
+      const OcclusionGrid::Part& part = s.parts[static_cast<std::size_t>(k)];
+      s.drawn.push_back({static_cast<float>(part.x0), static_cast<float>(part.y0),
+                         static_cast<float>(part.x1), static_cast<float>(part.y1)});
+    }
     if (!CopiesInside(entry)) {
-      s.queue(entry, *r, false, {0, 0, w, h}, ox, oy);
+      for (const TexelRect& part : s.drawn) s.queue(entry, *r, false, part, ox, oy);
       continue;
     }
-    // The opaque inside is copied, the soft frame around it blended in four strips.
-    s.queue(entry, *r, true, {1, 1, w - 1, h - 1}, ox, oy);
-    for (const TexelRect& strip : {TexelRect{0, 0, w, 1}, TexelRect{0, h - 1, w, h},
-                                   TexelRect{0, 1, 1, h - 1}, TexelRect{w - 1, 1, w, h - 1}}) {
-      s.queue(entry, *r, false, strip, ox, oy);
+    // The opaque inside is copied, the soft frame around it blended in strips: all the copies
+    // first, so that the entry takes two draws.
+    for (const TexelRect& part : s.drawn) {
+      s.queue(entry, *r, true, part.within(Inside(w, h)), ox, oy);
+    }
+    for (const TexelRect& part : s.drawn) {
+      for (const TexelRect& strip : Frame(w, h)) {
+        s.queue(entry, *r, false, part.within(strip), ox, oy);
+      }
     }
   }
   s.flush();
@@ -392,6 +430,10 @@ int SdlCompositor::lastQuadCount() const {
 
 int SdlCompositor::lastNearestQuadCount() const {
   return state_->nearestQuads;
+}
+
+int64_t SdlCompositor::lastHiddenPixelCount() const {
+  return state_->occlusion.hiddenPixels();
 }
 
 int SdlCompositor::textureCount() const {

@@ -18,7 +18,9 @@ namespace rt {
 // blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled linearly or (at low
 // quality) nearest; an entry drawn pixel for pixel is sampled nearest at any quality, which gives
 // the same pixels for less work. Atlas pages whose space is mostly that of bitmaps gone are packed
-// afresh before another page is opened. The picture matches CairoCompositor's.
+// afresh before another page is opened. What opaque pictures drawn pixel for pixel cover whole,
+// cell by cell (OcclusionGrid), is not drawn beneath them: a software rasteriser pays for every
+// pixel. The picture matches CairoCompositor's.
 class SdlCompositor {
  public:
   static constexpr int kPageSize = 2048;
@@ -53,6 +55,9 @@ class SdlCompositor {
   [[nodiscard]] int lastQuadCount() const;
   // Of those, the quads drawn pixel for pixel and so sampled at the nearest texel.
   [[nodiscard]] int lastNearestQuadCount() const;
+  // The device pixels of entries not drawn, as opaque pictures drawn pixel for pixel over them
+  // hide them.
+  [[nodiscard]] int64_t lastHiddenPixelCount() const;
   [[nodiscard]] int textureCount() const;
   [[nodiscard]] std::size_t residentCount() const;
   [[nodiscard]] uint64_t uploadCount() const;
