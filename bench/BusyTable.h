@@ -62,6 +62,7 @@ class BusyTable {
     options.headless = !windowed;
     options.mute = true;
     options.scale = scale;
+    options.scaleAsked = windowed;  // as --scale: the window opens at that scale
     options.seed = 14;
     options.dataDir = dataDir_.string();
     options.assetsDir = VANDRELLE_TEST_ASSETS_DIR;

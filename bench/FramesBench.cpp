@@ -96,6 +96,7 @@ void RunOldLoop(app::Program& program, double scale, uint64_t lastFrame, double 
   rt::DebugLog log;
   app::Options options;
   options.scale = scale;
+  options.scaleAsked = true;
   app::WindowedRun window(program.stage(), options, false, log);
   if (!window.ok()) std::abort();
   const auto frameTime = std::chrono::duration<double>(1.0 / program.stage().frameRate());
