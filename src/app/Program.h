@@ -72,7 +72,8 @@ class Program {
   // Loads the assets and starts the game (run() does it; tests may call it and then step).
   void start();
   // Runs the frames in which the game is still starting (the preloader handing over), so that a
-  // window opens on the game's first screen. runWindowed does it before opening the window.
+  // window opens on the game's first screen. runWindowed runs it on another thread while the
+  // window opens.
   void runUntilFirstScreen();
   // Headless: queues the input script's events of each frame, advances the virtual clock by one
   // frame's time and runs the frame.
