@@ -56,16 +56,28 @@ TEST(WindowedRunTest, AHeadlessRunIsTheSameFrameForFrameWithAndWithoutInterpolat
   EXPECT_EQ(on.back()["screens"].back(), "levelplayscreen");
 }
 
-TEST(WindowedRunTest, ASlowRendererLosesPresentsNeverSteps) {
+// A silent game to run in a window, started, with everything loaded before its window opens so
+// that a run times the game rather than the loading.
+struct WindowedGame {
+  static app::Options Silent(app::Options options) {
+    options.headless = false;
+    options.mute = true;
+    return options;
+  }
+
+  WindowedGame() {
+    rt::Runtime::current().assets().loadAll();
+    program.start();
+  }
+
   DataDir dir;
-  UserSettings user(dir, "{}");
-  app::Options options = GameOptions(dir);
-  options.headless = false;
-  options.mute = true;
-  app::Program program(options);
-  // Loaded before the window opens, so the run times the game rather than the loading.
-  rt::Runtime::current().assets().loadAll();
-  program.start();
+  UserSettings user{dir, "{}"};
+  app::Program program{Silent(GameOptions(dir))};
+};
+
+TEST(WindowedRunTest, ASlowRendererLosesPresentsNeverSteps) {
+  WindowedGame game;
+  app::Program& program = game.program;
   // Every present takes 60 ms more: with one present a step the game would run at 16 steps a
   // second.
   program.setExtraPresentTime(60);
@@ -86,14 +98,8 @@ TEST(WindowedRunTest, ASlowRendererLosesPresentsNeverSteps) {
 }
 
 TEST(WindowedRunTest, TheFrameRateCounterShowsTheRealStepsAndPresentsOfASlowRenderer) {
-  DataDir dir;
-  UserSettings user(dir, "{}");
-  app::Options options = GameOptions(dir);
-  options.headless = false;
-  options.mute = true;
-  app::Program program(options);
-  rt::Runtime::current().assets().loadAll();
-  program.start();
+  WindowedGame game;
+  app::Program& program = game.program;
   // Presents so slow that more than a quarter second of steps falls due behind each: the rest is
   // dropped and the game runs slow, while its clock still moves a step's time a step.
   program.setExtraPresentTime(400);
