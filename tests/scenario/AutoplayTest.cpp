@@ -226,16 +226,19 @@ TEST(Autoplay, InAWindowARealMouseMoveOrKeyHandsTheGameBack) {
     const uint64_t events = program.frame() + 1;
     const uint64_t last = program.frame() + 16;
     const rt::Point atStart = program.stage().pointer();
-    bool pushed = false;
-    std::optional<uint64_t> handedAt;
+    std::optional<uint64_t> pushedAt;
+    std::optional<bool> playingAfterFirstStep;
     std::optional<rt::Point> pointerThen;
     program.setPresentObserver([&](double) {
-      if (!pushed && program.frame() >= events) {
-        pushed = true;
+      if (!pushedAt && program.frame() >= events) {
+        pushedAt = program.frame();
         for (SDL_Event e : c.events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        return;
       }
-      if (!handedAt && program.autoplay() == nullptr) {
-        handedAt = program.frame();
+      // The loop reads the window's events before it steps, so the first step after the push
+      // already belongs to the person (a loaded machine may run several steps in one turn).
+      if (pushedAt && !playingAfterFirstStep && program.frame() > *pushedAt) {
+        playingAfterFirstStep = program.autoplay() != nullptr;
         pointerThen = program.stage().pointer();
       }
     });
@@ -249,8 +252,8 @@ TEST(Autoplay, InAWindowARealMouseMoveOrKeyHandsTheGameBack) {
       EXPECT_TRUE(atEnd != atStart && atEnd != resting) << "its hand went for the play button";
       continue;
     }
-    ASSERT_TRUE(handedAt) << "the player stopped";
-    EXPECT_LE(*handedAt, events + 2);
+    ASSERT_TRUE(playingAfterFirstStep.has_value());
+    EXPECT_FALSE(*playingAfterFirstStep) << "the player stopped at the first step after the event";
     // From then on the pointer is the person's: the player moves it no more.
     EXPECT_EQ(atEnd, c.personsPointer.value_or(*pointerThen));
     EXPECT_EQ(TopScreen(), game::Vandrelle::MAIN_MENU_SCREEN) << "nothing was clicked";
