@@ -119,6 +119,10 @@ std::optional<rt::InputEvent> InputScript::ParseEvent(const std::string& words,
     std::string rest = words.substr(at + 4);
     if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
     e.text = DecodeText(rest);
+    if (e.text.size() > kMaxTextBytes) {
+      error = "text is at most " + std::to_string(kMaxTextBytes) + " bytes";
+      return std::nullopt;
+    }
     return e;
   }
   error = verb.empty() ? "empty event" : "unknown event \"" + verb + "\"";

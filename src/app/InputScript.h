@@ -25,6 +25,8 @@ class InputScript {
   // Scripts come from outside: lines of at most BoundedLineReader::kMaxLineBytes, and in all at
   // most this much.
   static constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+  // Typed text is written with escapes of up to four bytes a byte: this much always fits a line.
+  static constexpr std::size_t kMaxTextBytes = 1000;
 
   // Parses a whole script. On a bad line returns nothing and sets `error` to "line N: why".
   static std::optional<InputScript> Parse(std::istream& in, std::string& error);

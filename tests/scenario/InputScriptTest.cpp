@@ -54,6 +54,23 @@ TEST(InputScript, RejectsBadLinesWithTheirNumber) {
   }
 }
 
+// The longest text a line may hold is refused beyond what its written form can carry back: a
+// script that reads is always written to one that reads again.
+TEST(InputScript, TypedTextIsAtMostWhatARecordingCanHold) {
+  const std::string longest(InputScript::kMaxTextBytes, '\x01');
+  std::string error;
+  const auto event = InputScript::ParseEvent("text " + std::string(longest.size(), 'a'), error);
+  ASSERT_TRUE(event) << error;
+  std::ostringstream out;
+  InputScript::Write(out, 4294967295u, {rt::InputEvent::Kind::Text, 0, 0, 0, longest});
+  std::istringstream back(out.str());
+  auto script = InputScript::Parse(back, error);
+  ASSERT_TRUE(script) << error;
+  EXPECT_EQ(script->eventsAt(4294967295u).at(0).text, longest);
+  EXPECT_FALSE(InputScript::ParseEvent("text " + std::string(longest.size() + 1, 'a'), error));
+  EXPECT_EQ(error, "text is at most 1000 bytes");
+}
+
 TEST(InputScript, WritesWhatItReads) {
   std::ostringstream out;
   InputScript::Write(out, 4, {rt::InputEvent::Kind::Click, 12, 34, 0, {}});
