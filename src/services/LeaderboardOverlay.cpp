@@ -80,6 +80,15 @@ std::shared_ptr<rt::TextLabel> MakeLabel(const std::string& text, const std::str
   return label;
 }
 
+// A thin faint line that parts the board's headings and columns.
+std::shared_ptr<rt::Shape> MakeRule(double x1, double y1, double x2, double y2) {
+  auto rule = std::make_shared<rt::Shape>();
+  rule->graphics().lineStyle(1.5, kInkFaint);
+  rule->graphics().moveTo(x1, y1);
+  rule->graphics().lineTo(x2, y2);
+  return rule;
+}
+
 // A rounded plate with its darker lower lip, the way the game's buttons and boards are drawn.
 void DrawPlate(rt::Graphics& g, double x, double y, double w, double h, double radius,
                uint32_t color, double lip) {
@@ -249,11 +258,7 @@ void LeaderboardOverlay::buildRows(double top) {
   }
   panel_->addChild(MakeLabel("Score", "plain", 12, kHeader, true, rt::TextLabel::Align::Right,
                              left + scoreX, top, scoreW, 16));
-  auto rule = std::make_shared<rt::Shape>();
-  rule->graphics().lineStyle(1.5, kInkFaint);
-  rule->graphics().moveTo(left, top + 18);
-  rule->graphics().lineTo(left + width, top + 18);
-  panel_->addChild(rule);
+  panel_->addChild(MakeRule(left, top + 18, left + width, top + 18));
 
   for (int i = 0; i < kRowCount; ++i) {
     const double y = top + 22 + i * kRowHeight;
@@ -284,11 +289,7 @@ void LeaderboardOverlay::buildOnlineRows(double left, double top, double width) 
                              left, top, 120, 16));
   panel_->addChild(MakeLabel("Score", "plain", 12, kInkSoft, true, rt::TextLabel::Align::Right,
                              left + width - 150, top, 80, 16));
-  auto divider = std::make_shared<rt::Shape>();
-  divider->graphics().lineStyle(1.5, kInkFaint);
-  divider->graphics().moveTo(left - 8, top);
-  divider->graphics().lineTo(left - 8, top + 22 + kRowCount * kRowHeight);
-  panel_->addChild(divider);
+  panel_->addChild(MakeRule(left - 8, top, left - 8, top + 22 + kRowCount * kRowHeight));
   for (int i = 0; i < kRowCount; ++i) {
     const double y = top + 22 + i * kRowHeight;
     OnlineRow row;
