@@ -54,6 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!part) std::abort();  // the element is there, so its part is too
     Use(*part);
   }
-  if (doc->part("no such id", {})) std::abort();
+  // An id the text never holds gives no part; the text may hold any id, so it is made up from
+  // one that is longer than every id in the text.
+  std::string absent = "absent";
+  while (text.find(absent) != std::string::npos) absent += '-';
+  if (doc->hasElement(absent) || doc->part(absent, {})) std::abort();
   return 0;
 }
