@@ -12,6 +12,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/platform/DebugLog.h"
 #include "runtime/platform/LocalStore.h"
+#include "runtime/platform/ThreadNumbers.h"
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
 #include "runtime/render/IconArt.h"
@@ -61,17 +62,25 @@ WindowedRun::WindowedRun(const rt::Stage& stage, const Options& options, bool vs
   if (width && height) wishes.remembered = WindowPlacement::Size{*width, *height};
   const auto fullscreen = store.get("fullscreen");
   wishes.rememberedFullscreen = fullscreen && fullscreen->is_boolean() && fullscreen->get<bool>();
-  // Started once for the desktop's size and the window. Starting it changes the process's locale
-  // for a moment (SDL opens the input method under the user's), and the environment is set for
-  // the GL driver: both before `meanwhile` runs beside.
+  // The environment is set for the GL driver before `meanwhile` runs beside, for the size asked
+  // for: the desktop's, which may only make it smaller, is known once the video has started.
+  const WindowPlacement asked = WindowPlacement::Choose(wishes);
+  rt::Window::PrepareEnvironment(asked.width, asked.height, asked.fullscreen);
+  std::future<void> done;
+  if (meanwhile) {
+    done = std::async(std::launch::async, [&meanwhile] {
+      const rt::CNumbersInThisThread cNumbers;
+      meanwhile();
+    });
+  }
+  // Started once for the desktop's size and the window, while the game loads. Starting it sets
+  // the process's locale to the user's for a moment (SDL opens the input method under it), which
+  // the loading threads do not follow.
   const rt::VideoSubsystem video;
   if (const auto desktop = rt::Window::UsableDesktopSize()) {
     wishes.desktop = WindowPlacement::Size{desktop->first, desktop->second};
   }
   const WindowPlacement placement = WindowPlacement::Choose(wishes);
-  rt::Window::PrepareEnvironment(placement.width, placement.height, placement.fullscreen);
-  std::future<void> done;
-  if (meanwhile) done = std::async(std::launch::async, meanwhile);
   std::string failure;
   try {
     window_ = std::make_unique<rt::Window>("Vandrelle", placement.width, placement.height,

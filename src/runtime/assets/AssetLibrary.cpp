@@ -35,6 +35,7 @@
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/Timeline.h"
 #include "runtime/platform/DebugLog.h"
+#include "runtime/platform/ThreadNumbers.h"
 #include "runtime/render/SvgDocument.h"
 
 namespace rt {
@@ -142,6 +143,7 @@ class ArtReads {
     DebugLog log;
   };
   void work() {
+    const CNumbersInThisThread cNumbers;
     for (std::size_t index = next_++; !stop_ && index < files_.size(); index = next_++) {
       Read read;
       read.document = SvgDocument::Load(dir_ / files_[index], read.log);
@@ -342,6 +344,7 @@ struct AssetLibrary::Impl {
 
 AssetLibrary::Impl::ReadResult AssetLibrary::Impl::ReadManifest(const fs::path& dir,
                                                                 const fs::path& path) {
+  const CNumbersInThisThread cNumbers;  // it runs on a thread of its own
   ReadResult result;
   result.manifest.name = path.lexically_relative(dir).generic_string();
   std::string text;
