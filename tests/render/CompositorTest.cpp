@@ -153,7 +153,7 @@ TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
     gpu.composite(renderer.flatten(stage, 1));
   }
   EXPECT_EQ(gpu.uploadCount(), 2u);
-  EXPECT_EQ(gpu.textureCount(), 2);  // one atlas page, one texture of its own
+  EXPECT_EQ(gpu.textureCount(), 2);  // two new bitmaps in a frame: a texture each
   // The large rectangle's opaque inside is copied, its soft frame blended, then the small one.
   EXPECT_EQ(gpu.lastDrawCalls(), 3);
 
@@ -162,7 +162,46 @@ TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
   renderer.cache().clear();
   for (int frame = 0; frame < 40; ++frame) gpu.composite(renderer.flatten(stage, 1));
   EXPECT_EQ(gpu.residentCount(), 0u);
-  EXPECT_EQ(gpu.textureCount(), 1);  // the empty atlas page stays for the next bitmaps
+  EXPECT_EQ(gpu.textureCount(), 0);
+}
+
+// A texture the driver has drawn from is never written again: it would wait for the frames in
+// flight that read it. A screen's new bitmaps share a page, a changing label takes a small
+// texture for each text, and the picture stays the one Cairo paints.
+TEST(CompositorTest, NoTextureIsWrittenOnceDrawnFromAndThePictureStaysTheSame) {
+  testing::UseOffscreenVideo();
+  Window window("Upload test", 640, 480, false);
+  SdlCompositor gpu(window.sdlRenderer());
+  Stage stage;
+  stage.addChild(testing::FilledRect(0, 0, 640, 480, 0xE8D8B0));
+  auto score = std::make_shared<TextLabel>("0", TextLabel::Style{}, 200, 40);
+  score->setPosition(20, 20);
+  stage.addChild(score);
+  Renderer renderer;
+  for (int frame = 0; frame < 120; ++frame) {
+    if (frame % 3 == 0) score->setText(std::to_string(frame * 10));
+    if (frame == 40) {
+      // A screen comes in: many bitmaps at once, beside those already drawn.
+      for (int i = 0; i < 12; ++i) {
+        stage.addChild(testing::FilledCircle(60 + i * 45, 300, 18 + i, 0x3399CC, 0.8));
+      }
+    }
+    gpu.composite(renderer.flatten(stage, 1));
+    if (frame == 40) {
+      EXPECT_LE(gpu.lastDrawCalls(), 5);  // the newcomers on one page
+    }
+  }
+  EXPECT_EQ(gpu.writesToDrawnTextures(), 0u);
+  EXPECT_LE(gpu.textureCount(), SdlCompositor::kMaxPages + 30);
+  const DrawList& list = renderer.flatten(stage, 1);
+  gpu.composite(list);
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(gpu.readPixels(0, 0, list.width, list.height, pixels));
+  CairoCompositor cairo;
+  cairo.composite(list);
+  const Difference d = Compare(cairo, pixels, list.width, list.height);
+  EXPECT_LT(d.meanAbs, 1.0);
+  EXPECT_LT(d.farShare, 0.004);
 }
 
 TEST(CompositorTest, WhatIsDrawnPixelForPixelIsSampledNearestWithTheSamePixels) {

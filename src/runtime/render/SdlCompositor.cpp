@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -20,6 +21,11 @@ namespace {
 
 // Sweeping for bitmaps that have gone, every this many frames.
 constexpr uint64_t kSweepEvery = 30;
+// A frame with at least this many bitmaps new to it (a screen coming in) packs them on an atlas
+// page of their own; fewer (a label's new text) get a texture each.
+constexpr int kNewPageBatch = 8;
+// Textures of a bitmap each, at most; past this they are gathered on an atlas page.
+constexpr int kMostSingles = 24;
 
 struct Page {
   SDL_Texture* texture = nullptr;
@@ -27,6 +33,10 @@ struct Page {
   int live = 0;
   int64_t goneArea = 0;  // what bitmaps gone since the last reset took, on an atlas page
   bool dedicated = false;
+  // Drawn from: nothing is uploaded to it any more. Writing to a texture that frames still being
+  // drawn read makes the driver wait for them (Mesa's software one: up to a fifth of a second).
+  bool sealed = false;
+  bool single = false;  // a small bitmap's own texture
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as last set on the texture
 };
 
@@ -83,6 +93,7 @@ struct SdlCompositor::State {
   std::vector<OcclusionGrid::Part> parts;    // what entries hidden in part still show
   std::vector<std::pair<int, int>> visible;  // each entry's range in parts; -1: shown whole
   std::vector<TexelRect> drawn;              // the parts of the entry being queued
+  int newThisFrame = 0;                      // bitmaps the frame draws that have no texture yet
   int current = -1;                          // the page of the queued quads
   bool currentCopies = false;                // the queued quads are copied, not blended
   bool currentNearest = false;               // the queued quads are sampled at the nearest texel
@@ -119,6 +130,7 @@ struct SdlCompositor::State {
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
   uint64_t frame = 0;
   uint64_t uploads = 0;
+  uint64_t writesToDrawn = 0;
   int drawCalls = 0;
   int quads = 0;
   int nearestQuads = 0;
@@ -130,7 +142,46 @@ struct SdlCompositor::State {
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureScaleMode(t, scaleMode);
     page.scaleMode = scaleMode;
+    page.sealed = false;
     return t;
+  }
+
+  // Empties an atlas page for packing afresh; one that was drawn from gets a new texture.
+  void renew(Page& page) {
+    page.live = 0;
+    page.goneArea = 0;
+    page.packer.reset();
+    if (!page.sealed) return;
+    SDL_DestroyTexture(page.texture);
+    page.texture = makeTexture(page, pageSize, pageSize);
+  }
+
+  void freeTexture(Page& page) {
+    SDL_DestroyTexture(page.texture);
+    page.texture = nullptr;
+    page.dedicated = false;
+    page.single = false;
+    page.live = 0;
+    page.goneArea = 0;
+  }
+
+  int singleCount() const {
+    int n = 0;
+    for (const Page& p : pages) n += (p.texture && p.single) ? 1 : 0;
+    return n;
+  }
+
+  // Too many textures of a bitmap each: they go, and the bitmaps of theirs drawn again are
+  // packed together.
+  void gatherSingles() {
+    if (singleCount() <= kMostSingles) return;
+    for (auto it = residents.begin(); it != residents.end();) {
+      it = pages[static_cast<std::size_t>(it->second.page)].single ? residents.erase(it)
+                                                                   : std::next(it);
+    }
+    for (Page& p : pages) {
+      if (p.texture && p.single) freeTexture(p);
+    }
   }
 
   int freeSlot() {
@@ -154,18 +205,17 @@ struct SdlCompositor::State {
     for (auto it = residents.begin(); it != residents.end();) {
       it = it->second.page == index ? residents.erase(it) : std::next(it);
     }
-    pages[static_cast<std::size_t>(index)].live = 0;
-    pages[static_cast<std::size_t>(index)].goneArea = 0;
-    pages[static_cast<std::size_t>(index)].packer.reset();
+    renew(pages[static_cast<std::size_t>(index)]);
   }
 
   // A spot for a w x h block on an atlas page, opening or recycling a page when needed.
   std::optional<std::pair<int, ShelfPacker::Spot>> place(int w, int h) {
     for (std::size_t i = 0; i < pages.size(); ++i) {
       Page& p = pages[i];
-      if (!p.texture || p.dedicated) continue;
+      if (!p.texture || p.dedicated || p.sealed) continue;
       if (auto spot = p.packer.insert(w, h)) return std::make_pair(static_cast<int>(i), *spot);
     }
+    if (newThisFrame < kNewPageBatch) return std::nullopt;  // a texture of its own
     // Bitmaps come and go (a label's every text is one) and a page is only reset when all its
     // tenants have gone: a page that is mostly such slack is packed afresh, its live bitmaps
     // uploaded again as they are drawn, before another page is opened.
@@ -211,9 +261,14 @@ struct SdlCompositor::State {
     return std::nullopt;
   }
 
+  void countUpload(const Page& page) {
+    ++uploads;
+    if (page.sealed) ++writesToDrawn;
+  }
+
   // Uploads the bitmap with a transparent pixel on every side, so that filtering at its edges
   // never reads a neighbour's pixels.
-  void uploadPadded(SDL_Texture* texture, const Bitmap& b, int x, int y) {
+  void uploadPadded(const Page& page, const Bitmap& b, int x, int y) {
     const int w = b.width() + 2;
     const int h = b.height() + 2;
     scratch.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
@@ -222,8 +277,8 @@ struct SdlCompositor::State {
                   static_cast<std::size_t>(b.width()) * 4);
     }
     const SDL_Rect rect{x, y, w, h};
-    SDL_UpdateTexture(texture, &rect, scratch.data(), w * 4);
-    ++uploads;
+    SDL_UpdateTexture(page.texture, &rect, scratch.data(), w * 4);
+    countUpload(page);
   }
 
   // The bitmap's texture and where it lies there, uploading it the first time. Null when the
@@ -241,21 +296,35 @@ struct SdlCompositor::State {
       p.dedicated = true;
       p.live = 1;
       SDL_UpdateTexture(p.texture, nullptr, b.data(), b.stride());
-      ++uploads;
+      countUpload(p);
       r.page = slot;
       r.invSize = 1.0f / static_cast<float>(b.width());
       r.invHeight = 1.0f / static_cast<float>(b.height());
-    } else {
-      auto spot = place(b.width() + 2, b.height() + 2);
-      if (!spot) return nullptr;
+    } else if (auto spot = place(b.width() + 2, b.height() + 2)) {
       Page& p = pages[static_cast<std::size_t>(spot->first)];
-      uploadPadded(p.texture, b, spot->second.x, spot->second.y);
+      uploadPadded(p, b, spot->second.x, spot->second.y);
       ++p.live;
       r.area = static_cast<int64_t>(b.width() + 2) * (b.height() + 2);
       r.page = spot->first;
       r.texelX = static_cast<float>(spot->second.x + 1);
       r.texelY = static_cast<float>(spot->second.y + 1);
       r.invSize = r.invHeight = 1.0f / static_cast<float>(pageSize);
+    } else {
+      // Sides of a power of two, as an atlas page's: the driver draws from it as from a page.
+      const int w = std::bit_ceil(static_cast<unsigned>(b.width() + 2));
+      const int h = std::bit_ceil(static_cast<unsigned>(b.height() + 2));
+      const int slot = freeSlot();
+      Page& p = pages[static_cast<std::size_t>(slot)];
+      p.texture = makeTexture(p, w, h);
+      if (!p.texture) return nullptr;
+      p.dedicated = true;
+      p.single = true;
+      p.live = 1;
+      uploadPadded(p, b, 0, 0);
+      r.page = slot;
+      r.texelX = r.texelY = 1;
+      r.invSize = 1.0f / static_cast<float>(w);
+      r.invHeight = 1.0f / static_cast<float>(h);
     }
     return &residents.emplace(b.serial(), r).first->second;
   }
@@ -272,6 +341,7 @@ struct SdlCompositor::State {
       page.scaleMode = mode;
     }
     SDL_SetTextureBlendMode(page.texture, currentCopies ? SDL_BLENDMODE_NONE : blend);
+    page.sealed = true;
     SDL_RenderGeometry(renderer, page.texture, vertices.data(), static_cast<int>(vertices.size()),
                        indices.data(), static_cast<int>(indices.size()));
     ++drawCalls;
@@ -292,11 +362,9 @@ struct SdlCompositor::State {
         p.live = 0;
         p.goneArea = 0;
         if (p.dedicated) {
-          SDL_DestroyTexture(p.texture);
-          p.texture = nullptr;
-          p.dedicated = false;
+          freeTexture(p);
         } else {
-          p.packer.reset();
+          renew(p);
         }
       }
       it = residents.erase(it);
@@ -355,10 +423,24 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
     }
     s.occlusion.hide(list.entries[i]);
   }
+  // Every bitmap is on a texture before anything is drawn: a texture is written only before the
+  // driver has drawn from it.
+  const auto shown = [&s](std::size_t i) {
+    const auto [begin, end] = s.visible[i];
+    return begin < 0 || begin != end;  // not hidden whole
+  };
+  s.gatherSingles();
+  s.newThisFrame = 0;
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    if (shown(i) && !s.residents.contains(list.entries[i].bitmap->serial())) ++s.newThisFrame;
+  }
+  for (std::size_t i = 0; i < list.entries.size(); ++i) {
+    if (shown(i)) (void)s.residentFor(list.entries[i].bitmap);
+  }
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     const DrawEntry& entry = list.entries[i];
     const auto [begin, end] = s.visible[i];
-    if (begin >= 0 && begin == end) continue;  // hidden whole
+    if (!shown(i)) continue;
     const Resident* r = s.residentFor(entry.bitmap);
     if (!r) continue;
     const float w = static_cast<float>(entry.bitmap->width());
@@ -448,6 +530,10 @@ std::size_t SdlCompositor::residentCount() const {
 
 uint64_t SdlCompositor::uploadCount() const {
   return state_->uploads;
+}
+
+uint64_t SdlCompositor::writesToDrawnTextures() const {
+  return state_->writesToDrawn;
 }
 
 }  // namespace rt
