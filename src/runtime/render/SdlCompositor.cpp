@@ -192,6 +192,19 @@ struct SdlCompositor::State {
     return static_cast<int>(pages.size() - 1);
   }
 
+  // A new, empty atlas page; -1 when its texture cannot be made.
+  int openPage() {
+    const int slot = freeSlot();
+    Page& p = pages[static_cast<std::size_t>(slot)];
+    p.texture = makeTexture(p, pageSize, pageSize);
+    if (!p.texture) return -1;
+    p.packer = ShelfPacker(pageSize, pageSize);
+    p.dedicated = false;
+    p.single = false;
+    p.live = 0;
+    return slot;
+  }
+
   int atlasCount() const {
     int n = 0;
     for (const Page& p : pages) n += (p.texture && !p.dedicated) ? 1 : 0;
@@ -234,14 +247,11 @@ struct SdlCompositor::State {
       }
     }
     if (atlasCount() < kMaxPages) {
-      const int slot = freeSlot();
-      Page& p = pages[static_cast<std::size_t>(slot)];
-      p.texture = makeTexture(p, pageSize, pageSize);
-      if (!p.texture) return std::nullopt;
-      p.packer = ShelfPacker(pageSize, pageSize);
-      p.dedicated = false;
-      p.live = 0;
-      if (auto spot = p.packer.insert(w, h)) return std::make_pair(slot, *spot);
+      const int slot = openPage();
+      if (slot < 0) return std::nullopt;
+      if (auto spot = pages[static_cast<std::size_t>(slot)].packer.insert(w, h)) {
+        return std::make_pair(slot, *spot);
+      }
       return std::nullopt;
     }
     // Every page is open: recycle the one with the fewest live bitmaps.
@@ -491,6 +501,8 @@ void SdlCompositor::warmUp() {
   list.entries.push_back({packed, Matrix::compose(40, 200, 30, 1.5, 1.5), 0.5});
   composite(list, 0, 0, false);
   SDL_RenderFlush(state_->renderer);
+  // The first frame's bitmaps go on a page made now, while the game may still be loading.
+  if (state_->atlasCount() == 0) (void)state_->openPage();
 }
 
 bool SdlCompositor::readPixels(int x, int y, int width, int height,

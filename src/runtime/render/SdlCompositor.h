@@ -45,7 +45,7 @@ class SdlCompositor {
 
   // Draws, into a render target that is cleared before its next frame, what a frame draws: a
   // texture of its own copied and blended pixel for pixel, a small one sampled pixel for pixel
-  // and smoothly. A GL driver that compiles its drawing on first use (Mesa's
+  // and smoothly; and opens the atlas page that the first frame's bitmaps will go on. A GL driver that compiles its drawing on first use (Mesa's
   // software one: tens of milliseconds) has done it then rather than in the first frame.
   void warmUp();
 
