@@ -188,7 +188,7 @@ TEST(CompositorTest, NoTextureIsWrittenOnceDrawnFromAndThePictureStaysTheSame) {
     }
     gpu.composite(renderer.flatten(stage, 1));
     if (frame == 40) {
-      EXPECT_LE(gpu.lastDrawCalls(), 5);  // the newcomers on one page
+      EXPECT_LE(gpu.lastDrawCalls(), 6);  // the newcomers on a page or two
     }
   }
   EXPECT_EQ(gpu.writesToDrawnTextures(), 0u);
@@ -351,7 +351,7 @@ TEST(CompositorTest, AWarmedUpCompositorDrawsTheSamePicturesAndKeepsNothingOfThe
       renderer.cache().clear();
       for (int frame = 0; frame < 40; ++frame) gpu.composite(renderer.flatten(stage, 1));
       EXPECT_EQ(gpu.residentCount(), 0u);
-      EXPECT_EQ(gpu.textureCount(), 1);
+      EXPECT_EQ(gpu.textureCount(), 0) << "every texture goes with its bitmaps";
     }
   }
   EXPECT_EQ(warm, cold);

@@ -26,6 +26,8 @@ constexpr uint64_t kSweepEvery = 30;
 constexpr int kNewPageBatch = 8;
 // Textures of a bitmap each, at most; past this they are gathered on an atlas page.
 constexpr int kMostSingles = 24;
+// The smallest atlas page opened for a frame's new bitmaps.
+constexpr unsigned kSmallestPage = 512;
 
 struct Page {
   SDL_Texture* texture = nullptr;
@@ -94,6 +96,7 @@ struct SdlCompositor::State {
   std::vector<std::pair<int, int>> visible;  // each entry's range in parts; -1: shown whole
   std::vector<TexelRect> drawn;              // the parts of the entry being queued
   int newThisFrame = 0;                      // bitmaps the frame draws that have no texture yet
+  int64_t newAreaLeft = 0;                   // the area of those still to place, padded
   int current = -1;                          // the page of the queued quads
   bool currentCopies = false;                // the queued quads are copied, not blended
   bool currentNearest = false;               // the queued quads are sampled at the nearest texel
@@ -153,7 +156,7 @@ struct SdlCompositor::State {
     page.packer.reset();
     if (!page.sealed) return;
     SDL_DestroyTexture(page.texture);
-    page.texture = makeTexture(page, pageSize, pageSize);
+    page.texture = makeTexture(page, page.packer.width(), page.packer.height());
   }
 
   void freeTexture(Page& page) {
@@ -192,17 +195,26 @@ struct SdlCompositor::State {
     return static_cast<int>(pages.size() - 1);
   }
 
-  // A new, empty atlas page; -1 when its texture cannot be made.
-  int openPage() {
+  // A new, empty atlas page of `side` pixels square; -1 when its texture cannot be made.
+  int openPage(int side) {
     const int slot = freeSlot();
     Page& p = pages[static_cast<std::size_t>(slot)];
-    p.texture = makeTexture(p, pageSize, pageSize);
+    p.texture = makeTexture(p, side, side);
     if (!p.texture) return -1;
-    p.packer = ShelfPacker(pageSize, pageSize);
+    p.packer = ShelfPacker(side, side);
     p.dedicated = false;
     p.single = false;
     p.live = 0;
     return slot;
+  }
+
+  // The side of a new page for the frame's new bitmaps still to place (one w x h among them): as
+  // small as holds them with room to spare, so that a few do not take a whole page.
+  int sideFor(int w, int h) const {
+    const double wanted = std::sqrt(static_cast<double>(std::max<int64_t>(newAreaLeft, 1)) * 3);
+    const auto side = std::max({static_cast<unsigned>(std::ceil(wanted)), static_cast<unsigned>(w),
+                                static_cast<unsigned>(h), kSmallestPage});
+    return std::min(static_cast<int>(std::bit_ceil(side)), pageSize);
   }
 
   int atlasCount() const {
@@ -247,7 +259,7 @@ struct SdlCompositor::State {
       }
     }
     if (atlasCount() < kMaxPages) {
-      const int slot = openPage();
+      const int slot = openPage(sideFor(w, h));
       if (slot < 0) return std::nullopt;
       if (auto spot = pages[static_cast<std::size_t>(slot)].packer.insert(w, h)) {
         return std::make_pair(slot, *spot);
@@ -318,7 +330,8 @@ struct SdlCompositor::State {
       r.page = spot->first;
       r.texelX = static_cast<float>(spot->second.x + 1);
       r.texelY = static_cast<float>(spot->second.y + 1);
-      r.invSize = r.invHeight = 1.0f / static_cast<float>(pageSize);
+      r.invSize = r.invHeight = 1.0f / static_cast<float>(p.packer.width());
+      newAreaLeft -= r.area;
     } else {
       // Sides of a power of two, as an atlas page's: the driver draws from it as from a page.
       const int w = std::bit_ceil(static_cast<unsigned>(b.width() + 2));
@@ -371,11 +384,7 @@ struct SdlCompositor::State {
       if (--p.live <= 0) {
         p.live = 0;
         p.goneArea = 0;
-        if (p.dedicated) {
-          freeTexture(p);
-        } else {
-          renew(p);
-        }
+        freeTexture(p);
       }
       it = residents.erase(it);
     }
@@ -441,8 +450,12 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
   };
   s.gatherSingles();
   s.newThisFrame = 0;
+  s.newAreaLeft = 0;
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
-    if (shown(i) && !s.residents.contains(list.entries[i].bitmap->serial())) ++s.newThisFrame;
+    const Bitmap& b = *list.entries[i].bitmap;
+    if (!shown(i) || s.residents.contains(b.serial())) continue;
+    ++s.newThisFrame;
+    s.newAreaLeft += static_cast<int64_t>(b.width() + 2) * (b.height() + 2);
   }
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     if (shown(i)) (void)s.residentFor(list.entries[i].bitmap);
@@ -502,7 +515,7 @@ void SdlCompositor::warmUp() {
   composite(list, 0, 0, false);
   SDL_RenderFlush(state_->renderer);
   // The first frame's bitmaps go on a page made now, while the game may still be loading.
-  if (state_->atlasCount() == 0) (void)state_->openPage();
+  if (state_->atlasCount() == 0) (void)state_->openPage(state_->pageSize);
 }
 
 bool SdlCompositor::readPixels(int x, int y, int width, int height,
