@@ -165,34 +165,33 @@ TEST(CompositorTest, SdlCompositorUploadsOnceAndFreesWhatIsGone) {
   EXPECT_EQ(gpu.textureCount(), 0);
 }
 
-// A texture the driver has drawn from is never written again: it would wait for the frames in
-// flight that read it. A screen's new bitmaps share a page, a changing label takes a small
-// texture for each text, and the picture stays the one Cairo paints.
-TEST(CompositorTest, NoTextureIsWrittenOnceDrawnFromAndThePictureStaysTheSame) {
+// A label's every new text goes on a texture of its own, not on the atlas page being drawn: the
+// driver would wait for the frames in flight that read the page. A screen's worth of new bitmaps
+// still shares a page, and the picture stays the one Cairo paints.
+TEST(CompositorTest, ALabelsNewTextsNeverWriteToAPageBeingDrawnAndThePictureStaysTheSame) {
   testing::UseOffscreenVideo();
   Window window("Upload test", 640, 480, false);
   SdlCompositor gpu(window.sdlRenderer());
   Stage stage;
   stage.addChild(testing::FilledRect(0, 0, 640, 480, 0xE8D8B0));
+  for (int i = 0; i < 12; ++i) {
+    stage.addChild(testing::FilledCircle(60 + i * 45, 300, 18 + i, 0x3399CC, 0.8));
+  }
   auto score = std::make_shared<TextLabel>("0", TextLabel::Style{}, 200, 40);
   score->setPosition(20, 20);
   stage.addChild(score);
   Renderer renderer;
-  for (int frame = 0; frame < 120; ++frame) {
+  gpu.composite(renderer.flatten(stage, 1));
+  // The backdrop's copy and frame, then the circles and the label on one page.
+  EXPECT_EQ(gpu.lastDrawCalls(), 3);
+  const uint64_t uploadsAtFirst = gpu.uploadCount();
+  for (int frame = 1; frame < 120; ++frame) {
     if (frame % 3 == 0) score->setText(std::to_string(frame * 10));
-    if (frame == 40) {
-      // A screen comes in: many bitmaps at once, beside those already drawn.
-      for (int i = 0; i < 12; ++i) {
-        stage.addChild(testing::FilledCircle(60 + i * 45, 300, 18 + i, 0x3399CC, 0.8));
-      }
-    }
     gpu.composite(renderer.flatten(stage, 1));
-    if (frame == 40) {
-      EXPECT_LE(gpu.lastDrawCalls(), 6);  // the newcomers on a page or two
-    }
   }
+  EXPECT_EQ(gpu.uploadCount(), uploadsAtFirst + 39);  // one for each new text
   EXPECT_EQ(gpu.writesToDrawnTextures(), 0u);
-  EXPECT_LE(gpu.textureCount(), SdlCompositor::kMaxPages + 30);
+  EXPECT_LE(gpu.textureCount(), 2 + 30);  // a text's texture goes with it
   const DrawList& list = renderer.flatten(stage, 1);
   gpu.composite(list);
   std::vector<uint32_t> pixels;

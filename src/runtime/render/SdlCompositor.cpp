@@ -21,13 +21,12 @@ namespace {
 
 // Sweeping for bitmaps that have gone, every this many frames.
 constexpr uint64_t kSweepEvery = 30;
-// A frame with at least this many bitmaps new to it (a screen coming in) packs them on an atlas
-// page of their own; fewer (a label's new text) get a texture each.
+// A frame with at least this many bitmaps new to it (a screen coming in) packs them on atlas
+// pages; fewer (a label's new text) get a texture each, so that pages being drawn are not
+// written to.
 constexpr int kNewPageBatch = 8;
 // Textures of a bitmap each, at most; past this they are gathered on an atlas page.
 constexpr int kMostSingles = 24;
-// The smallest atlas page opened for a frame's new bitmaps.
-constexpr unsigned kSmallestPage = 512;
 
 struct Page {
   SDL_Texture* texture = nullptr;
@@ -35,9 +34,7 @@ struct Page {
   int live = 0;
   int64_t goneArea = 0;  // what bitmaps gone since the last reset took, on an atlas page
   bool dedicated = false;
-  // Drawn from: nothing is uploaded to it any more. Writing to a texture that frames still being
-  // drawn read makes the driver wait for them (Mesa's software one: up to a fifth of a second).
-  bool sealed = false;
+  bool sealed = false;  // drawn from since its texture was made
   bool single = false;  // a small bitmap's own texture
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as last set on the texture
 };
@@ -96,7 +93,6 @@ struct SdlCompositor::State {
   std::vector<std::pair<int, int>> visible;  // each entry's range in parts; -1: shown whole
   std::vector<TexelRect> drawn;              // the parts of the entry being queued
   int newThisFrame = 0;                      // bitmaps the frame draws that have no texture yet
-  int64_t newAreaLeft = 0;                   // the area of those still to place, padded
   int current = -1;                          // the page of the queued quads
   bool currentCopies = false;                // the queued quads are copied, not blended
   bool currentNearest = false;               // the queued quads are sampled at the nearest texel
@@ -208,15 +204,6 @@ struct SdlCompositor::State {
     return slot;
   }
 
-  // The side of a new page for the frame's new bitmaps still to place (one w x h among them): as
-  // small as holds them with room to spare, so that a few do not take a whole page.
-  int sideFor(int w, int h) const {
-    const double wanted = std::sqrt(static_cast<double>(std::max<int64_t>(newAreaLeft, 1)) * 3);
-    const auto side = std::max({static_cast<unsigned>(std::ceil(wanted)), static_cast<unsigned>(w),
-                                static_cast<unsigned>(h), kSmallestPage});
-    return std::min(static_cast<int>(std::bit_ceil(side)), pageSize);
-  }
-
   int atlasCount() const {
     int n = 0;
     for (const Page& p : pages) n += (p.texture && !p.dedicated) ? 1 : 0;
@@ -235,12 +222,16 @@ struct SdlCompositor::State {
 
   // A spot for a w x h block on an atlas page, opening or recycling a page when needed.
   std::optional<std::pair<int, ShelfPacker::Spot>> place(int w, int h) {
+    // A few new bitmaps go only on a page not drawn from yet, or else on a texture each: writing
+    // to a texture that frames in flight read makes the driver wait for them (Mesa's software
+    // one: up to a fifth of a second), which a label's every new text would cost.
+    const bool few = newThisFrame < kNewPageBatch;
     for (std::size_t i = 0; i < pages.size(); ++i) {
       Page& p = pages[i];
-      if (!p.texture || p.dedicated || p.sealed) continue;
+      if (!p.texture || p.dedicated || (few && p.sealed)) continue;
       if (auto spot = p.packer.insert(w, h)) return std::make_pair(static_cast<int>(i), *spot);
     }
-    if (newThisFrame < kNewPageBatch) return std::nullopt;  // a texture of its own
+    if (few) return std::nullopt;
     // Bitmaps come and go (a label's every text is one) and a page is only reset when all its
     // tenants have gone: a page that is mostly such slack is packed afresh, its live bitmaps
     // uploaded again as they are drawn, before another page is opened.
@@ -259,7 +250,7 @@ struct SdlCompositor::State {
       }
     }
     if (atlasCount() < kMaxPages) {
-      const int slot = openPage(sideFor(w, h));
+      const int slot = openPage(pageSize);
       if (slot < 0) return std::nullopt;
       if (auto spot = pages[static_cast<std::size_t>(slot)].packer.insert(w, h)) {
         return std::make_pair(slot, *spot);
@@ -331,7 +322,6 @@ struct SdlCompositor::State {
       r.texelX = static_cast<float>(spot->second.x + 1);
       r.texelY = static_cast<float>(spot->second.y + 1);
       r.invSize = r.invHeight = 1.0f / static_cast<float>(p.packer.width());
-      newAreaLeft -= r.area;
     } else {
       // Sides of a power of two, as an atlas page's: the driver draws from it as from a page.
       const int w = std::bit_ceil(static_cast<unsigned>(b.width() + 2));
@@ -450,12 +440,10 @@ void SdlCompositor::composite(const DrawList& list, int offsetX, int offsetY, bo
   };
   s.gatherSingles();
   s.newThisFrame = 0;
-  s.newAreaLeft = 0;
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     const Bitmap& b = *list.entries[i].bitmap;
     if (!shown(i) || s.residents.contains(b.serial())) continue;
     ++s.newThisFrame;
-    s.newAreaLeft += static_cast<int64_t>(b.width() + 2) * (b.height() + 2);
   }
   for (std::size_t i = 0; i < list.entries.size(); ++i) {
     if (shown(i)) (void)s.residentFor(list.entries[i].bitmap);

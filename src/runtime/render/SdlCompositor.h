@@ -12,12 +12,12 @@ namespace rt {
 
 // Paints a draw list on an SDL_Renderer (the window, on the GPU). Bitmaps are uploaded once as
 // premultiplied textures: small ones packed into shared atlas pages (so runs of entries draw in
-// one SDL_RenderGeometry call), large ones as textures of their own. A texture is written only
-// until it is first drawn from (a driver waits for the frames in flight that read a texture
-// before it changes it): a frame's bitmaps are all uploaded before it draws, many new ones
-// together on a page of their own, a few (a label's new text) on a small texture each, and those
-// are gathered on a page once there are many. A texture's space is reclaimed once its bitmap is
-// gone (bitmaps are keyed by serial and watched through weak pointers). Each entry is a textured quad with its full affine and its alpha as vertex colour,
+// one SDL_RenderGeometry call), large ones as textures of their own. A driver waits for the
+// frames in flight that read a texture before it changes it, so a frame's bitmaps are all
+// uploaded before it draws, and when a frame brings only a few new ones (a label's new text) they
+// go on a small texture each rather than on a page being drawn; those are gathered on a page once
+// there are many. A texture's space is reclaimed once its bitmap is gone (bitmaps are keyed by
+// serial and watched through weak pointers). Each entry is a textured quad with its full affine and its alpha as vertex colour,
 // blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled linearly or (at low
 // quality) nearest; an entry drawn pixel for pixel is sampled nearest at any quality, which gives
 // the same pixels for less work. Atlas pages whose space is mostly that of bitmaps gone are packed
@@ -64,7 +64,7 @@ class SdlCompositor {
   [[nodiscard]] int textureCount() const;
   [[nodiscard]] std::size_t residentCount() const;
   [[nodiscard]] uint64_t uploadCount() const;
-  // Uploads to a texture that had been drawn from; the design keeps this at 0.
+  // Uploads to a texture that had been drawn from (a few new bitmaps never make one).
   [[nodiscard]] uint64_t writesToDrawnTextures() const;
 
  private:
