@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (text.size() > OrvelServiceAddress::kMaxLength || !Sound(*address)) std::abort();
   (void)address->isLoopback();
-  const auto again = OrvelServiceAddress::Parse(address->origin() + address->pathPrefix);
+  // The origin always writes the port, which can take an address near the limit past it.
+  const std::string rebuilt = address->origin() + address->pathPrefix;
+  if (rebuilt.size() > OrvelServiceAddress::kMaxLength) return 0;
+  const auto again = OrvelServiceAddress::Parse(rebuilt);
   if (!again || again->secure != address->secure || again->host != address->host ||
       again->port != address->port || again->pathPrefix != address->pathPrefix) {
     std::abort();
