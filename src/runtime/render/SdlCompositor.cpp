@@ -13,6 +13,7 @@
 
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
+#include "runtime/render/GlTextureLayout.h"
 #include "runtime/render/OcclusionGrid.h"
 #include "runtime/render/ShelfPacker.h"
 
@@ -127,6 +128,7 @@ struct SdlCompositor::State {
     if (nearest) ++nearestQuads;
   }
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  bool windowOrder = false;  // textures are re-stored in the window's pixel order
   uint64_t frame = 0;
   uint64_t uploads = 0;
   uint64_t writesToDrawn = 0;
@@ -138,6 +140,7 @@ struct SdlCompositor::State {
     SDL_Texture* t =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
+    if (windowOrder) (void)GlTextureLayout::StoreInWindowOrder(t, w, h);
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureScaleMode(t, scaleMode);
     page.scaleMode = scaleMode;
@@ -386,6 +389,7 @@ struct SdlCompositor::State {
 
 SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : state_(std::make_unique<State>()) {
   state_->renderer = renderer;
+  state_->windowOrder = GlTextureLayout::Applies(renderer);
   state_->blend = SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

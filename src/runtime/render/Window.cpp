@@ -97,6 +97,10 @@ Window::Window(const std::string& title, int width, int height, bool fullscreen,
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Before the window: the GL driver starts with it.
   PrepareEnvironment(width, height, fullscreen);
+  // Pictures are drawn in order, with no depth or stencil test; and Mesa's software rasteriser
+  // takes its span path for upright quads only in a window without those buffers.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, flags);
   if (!window_) {
