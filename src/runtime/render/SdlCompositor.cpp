@@ -13,9 +13,9 @@
 
 #include "runtime/render/Bitmap.h"
 #include "runtime/render/CairoCompositor.h"
-#include "runtime/render/GlTextureLayout.h"
 #include "runtime/render/OcclusionGrid.h"
 #include "runtime/render/ShelfPacker.h"
+#include "runtime/render/TextureStore.h"
 
 namespace rt {
 namespace {
@@ -35,8 +35,9 @@ struct Page {
   int live = 0;
   int64_t goneArea = 0;  // what bitmaps gone since the last reset took, on an atlas page
   bool dedicated = false;
-  bool sealed = false;  // drawn from since its texture was made
-  bool single = false;  // a small bitmap's own texture
+  bool sealed = false;                            // drawn from since its texture was made
+  bool single = false;                            // a small bitmap's own texture
+  int width = 0, height = 0;                      // the texture's
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;  // as last set on the texture
 };
 
@@ -128,7 +129,7 @@ struct SdlCompositor::State {
     if (nearest) ++nearestQuads;
   }
   SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
-  bool windowOrder = false;  // textures are re-stored in the window's pixel order
+  std::unique_ptr<TextureStore> store;
   uint64_t frame = 0;
   uint64_t uploads = 0;
   uint64_t writesToDrawn = 0;
@@ -137,10 +138,10 @@ struct SdlCompositor::State {
   int nearestQuads = 0;
 
   SDL_Texture* makeTexture(Page& page, int w, int h) {
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* t = store->create(w, h);
     if (!t) return nullptr;
-    if (windowOrder) (void)GlTextureLayout::StoreInWindowOrder(t, w, h);
+    page.width = w;
+    page.height = h;
     SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureScaleMode(t, scaleMode);
     page.scaleMode = scaleMode;
@@ -293,7 +294,7 @@ struct SdlCompositor::State {
                   static_cast<std::size_t>(b.width()) * 4);
     }
     const SDL_Rect rect{x, y, w, h};
-    SDL_UpdateTexture(page.texture, &rect, scratch.data(), w * 4);
+    (void)store->update(page.texture, &rect, page.width, page.height, scratch.data(), w * 4);
     countUpload(page);
   }
 
@@ -311,7 +312,7 @@ struct SdlCompositor::State {
       if (!p.texture) return nullptr;
       p.dedicated = true;
       p.live = 1;
-      SDL_UpdateTexture(p.texture, nullptr, b.data(), b.stride());
+      (void)store->update(p.texture, nullptr, p.width, p.height, b.data(), b.stride());
       countUpload(p);
       r.page = slot;
       r.invSize = 1.0f / static_cast<float>(b.width());
@@ -389,7 +390,7 @@ struct SdlCompositor::State {
 
 SdlCompositor::SdlCompositor(SDL_Renderer* renderer) : state_(std::make_unique<State>()) {
   state_->renderer = renderer;
-  state_->windowOrder = GlTextureLayout::Applies(renderer);
+  state_->store = std::make_unique<TextureStore>(renderer);
   state_->blend = SDL_ComposeCustomBlendMode(
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
       SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);

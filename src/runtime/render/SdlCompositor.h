@@ -12,7 +12,8 @@ namespace rt {
 
 // Paints a draw list on an SDL_Renderer (the window, on the GPU). Bitmaps are uploaded once as
 // premultiplied textures: small ones packed into shared atlas pages (so runs of entries draw in
-// one SDL_RenderGeometry call), large ones as textures of their own. A driver waits for the
+// one SDL_RenderGeometry call), large ones as textures of their own, made and filled through a
+// TextureStore (in the window's own pixel order on OpenGL). A driver waits for the
 // frames in flight that read a texture before it changes it, so a frame's bitmaps are all
 // uploaded before it draws, and when a frame brings only a few new ones (a label's new text) they
 // go on a small texture each rather than on a page being drawn; those are gathered on a page once
