@@ -31,7 +31,21 @@ struct TextureStore::Gl {
     gl->pixelStore = reinterpret_cast<PixelStorei>(SDL_GL_GetProcAddress("glPixelStorei"));
     gl->getError = reinterpret_cast<GetError>(SDL_GL_GetProcAddress("glGetError"));
     if (!gl->texImage || !gl->texSubImage || !gl->pixelStore || !gl->getError) return nullptr;
+    if (!AddressesTexelsPlainly(renderer)) return nullptr;
     return gl;
+  }
+
+  // Whether SDL makes plain 2-D textures that address their texels as the compositor does: not
+  // rectangle textures, nor ones padded to a power of two (as where GL lacks other sizes).
+  static bool AddressesTexelsPlainly(SDL_Renderer* renderer) {
+    SDL_Texture* probe =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 3, 3);
+    if (!probe) return false;
+    float u = 0, v = 0;
+    const bool bound = SDL_GL_BindTexture(probe, &u, &v) == 0;
+    if (bound) SDL_GL_UnbindTexture(probe);
+    SDL_DestroyTexture(probe);
+    return bound && u == 1.0f && v == 1.0f;
   }
 
   void clearErrors() const {
@@ -56,17 +70,12 @@ SDL_Texture* TextureStore::create(int w, int h) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (!texture) return nullptr;
-  float u = 0, v = 0;
   bool sized = false;
-  if (SDL_GL_BindTexture(texture, &u, &v) == 0) {
-    // Only a plain 2-D texture addresses its texels as the caller does (not one padded to a power
-    // of two, nor a rectangle texture).
-    if (u == 1.0f && v == 1.0f) {
-      gl_->clearErrors();
-      gl_->texImage(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                    nullptr);
-      sized = gl_->getError() == GL_NO_ERROR;
-    }
+  if (SDL_GL_BindTexture(texture, nullptr, nullptr) == 0) {
+    gl_->clearErrors();
+    gl_->texImage(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  nullptr);
+    sized = gl_->getError() == GL_NO_ERROR;
     SDL_GL_UnbindTexture(texture);
   }
   if (!sized) {

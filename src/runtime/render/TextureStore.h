@@ -15,7 +15,8 @@ namespace rt {
 // cheaper. SDL there makes a 1 x 1 texture that GL then sizes, since the driver clears all of a
 // texture's memory each time it is sized. The texture coordinates SDL passes on are those given
 // (a texture's full side is 1 either way); the textures are filled only through update(). On any
-// other renderer both go straight to SDL.
+// other renderer, or where SDL's GL textures are padded to a power of two or are rectangle ones,
+// both go straight to SDL.
 class TextureStore {
  public:
   explicit TextureStore(SDL_Renderer* renderer);
