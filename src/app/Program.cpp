@@ -26,6 +26,7 @@
 #include "services/LocalLeaderboard.h"
 #include "services/orvel/OnlineScoreBoard.h"
 #include "services/orvel/OrvelHttpLoader.h"
+#include "runtime/platform/LoadingHeap.h"
 #include "runtime/platform/RecordingAudioOutput.h"
 #include "runtime/platform/SdlMixerAudioOutput.h"
 #include "runtime/render/TextLayout.h"
@@ -150,6 +151,7 @@ void Program::start() {
   } else {
     assets_->loadAllButSounds();
   }
+  rt::GrowHeapsAsUsual();
   if (options_.demo) {
     game_ = std::make_unique<DemoStage>();
   } else {

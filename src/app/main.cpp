@@ -11,6 +11,7 @@
 #include "app/Program.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/platform/DataFolderLock.h"
+#include "runtime/platform/LoadingHeap.h"
 #include "runtime/render/MessageBox.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   // far; past it such blocks come from the heap, and a burst of them leaves holes there that keep
   // the resident memory up for the rest of the run.
   mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+  // Until the assets have loaded (Program::start).
+  rt::GrowHeapsForLoading();
   app::Options options;
   if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
   // Without its assets the game cannot start: one line says where it looked.
