@@ -326,6 +326,20 @@ TEST(CompositorTest, ScreenshotIsAPngOfTheScaledStage) {
 
 // The warm-up draws out of sight and leaves nothing behind: a compositor warmed up draws the same
 // pixels as a cold one, and the warm-up's own bitmaps go as the others do.
+// The first atlas page holds twice the window's area, in a power of two the driver allows.
+TEST(CompositorTest, TheFirstAtlasPageIsSizedToTheWindow) {
+  struct Case {
+    int w, h, largest, side;
+  };
+  for (const Case& c :
+       {Case{640, 480, 2048, 1024}, Case{1280, 960, 2048, 2048}, Case{1920, 1440, 2048, 2048},
+        Case{160, 120, 2048, 512}, Case{0, 0, 2048, 512}, Case{-5, 480, 2048, 512},
+        Case{640, 480, 1024, 1024}, Case{640, 480, 256, 256}, Case{1 << 30, 1 << 30, 2048, 2048}}) {
+    EXPECT_EQ(SdlCompositor::FirstPageSide(c.w, c.h, c.largest), c.side)
+        << c.w << " x " << c.h << " up to " << c.largest;
+  }
+}
+
 TEST(CompositorTest, AWarmedUpCompositorDrawsTheSamePicturesAndKeepsNothingOfTheWarmUp) {
   testing::UseOffscreenVideo();
   DebugLog log;

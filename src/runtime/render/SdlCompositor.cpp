@@ -508,7 +508,16 @@ void SdlCompositor::warmUp() {
   composite(list, 0, 0, false);
   SDL_RenderFlush(state_->renderer);
   // The first frame's bitmaps go on a page made now, while the game may still be loading.
-  if (state_->atlasCount() == 0) (void)state_->openPage(state_->pageSize);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(state_->renderer, &w, &h) != 0) w = h = 0;
+  if (state_->atlasCount() == 0) (void)state_->openPage(FirstPageSide(w, h, state_->pageSize));
+}
+
+int SdlCompositor::FirstPageSide(int w, int h, int largest) {
+  const double wanted = 2.0 * std::max(0, w) * std::max(0, h);
+  int side = std::min(512, largest);
+  while (side < largest && static_cast<double>(side) * side < wanted) side *= 2;
+  return std::min(side, largest);
 }
 
 bool SdlCompositor::readPixels(int x, int y, int width, int height,

@@ -18,13 +18,13 @@ namespace rt {
 // uploaded before it draws, and when a frame brings only a few new ones (a label's new text) they
 // go on a small texture each rather than on a page being drawn; those are gathered on a page once
 // there are many. A texture's space is reclaimed once its bitmap is gone (bitmaps are keyed by
-// serial and watched through weak pointers). Each entry is a textured quad with its full affine and its alpha as vertex colour,
-// blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled linearly or (at low
-// quality) nearest; an entry drawn pixel for pixel is sampled nearest at any quality, which gives
-// the same pixels for less work. Atlas pages whose space is mostly that of bitmaps gone are packed
-// afresh before another page is opened. What opaque pictures drawn pixel for pixel cover whole,
-// cell by cell (OcclusionGrid), is not drawn beneath them: a software rasteriser pays for every
-// pixel. The picture matches CairoCompositor's.
+// serial and watched through weak pointers). Each entry is a textured quad with its full affine and
+// its alpha as vertex colour, blended as premultiplied colour (ONE, ONE_MINUS_SRC_ALPHA), sampled
+// linearly or (at low quality) nearest; an entry drawn pixel for pixel is sampled nearest at any
+// quality, which gives the same pixels for less work. Atlas pages whose space is mostly that of
+// bitmaps gone are packed afresh before another page is opened. What opaque pictures drawn pixel
+// for pixel cover whole, cell by cell (OcclusionGrid), is not drawn beneath them: a software
+// rasteriser pays for every pixel. The picture matches CairoCompositor's.
 class SdlCompositor {
  public:
   static constexpr int kPageSize = 2048;
@@ -46,9 +46,16 @@ class SdlCompositor {
 
   // Draws, into a render target that is cleared before its next frame, what a frame draws: a
   // texture of its own copied and blended pixel for pixel, a small one sampled pixel for pixel
-  // and smoothly; and opens the atlas page that the first frame's bitmaps will go on. A GL driver that compiles its drawing on first use (Mesa's
-  // software one: tens of milliseconds) has done it then rather than in the first frame.
+  // and smoothly; and opens the atlas page that the first frame's bitmaps will go on, of
+  // FirstPageSide() for the render target. A GL driver that compiles its drawing on first use
+  // (Mesa's software one: tens of milliseconds) has done it then rather than in the first frame.
   void warmUp();
+
+  // The side of the first atlas page for a render target of w x h pixels: room for twice its
+  // area (a screen's worth of small bitmaps), a power of two from 512 to `largest`. A driver
+  // clears all of a new texture (Mesa's software one: 10 ms for a 2048 page on a slow machine),
+  // and a window at scale 1 needs no more than a 1024 page.
+  [[nodiscard]] static int FirstPageSide(int w, int h, int largest);
 
   // Reads back a rectangle of the render target as 0xAARRGGBB pixels, row by row (tests,
   // screenshots of the window). False when SDL cannot read it.
