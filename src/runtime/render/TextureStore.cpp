@@ -48,8 +48,10 @@ struct TextureStore::Gl {
     return bound && u == 1.0f && v == 1.0f;
   }
 
+  // Errors are kept until read, one flag each: a bounded read, as a lost context may report one
+  // on every call.
   void clearErrors() const {
-    while (getError() != GL_NO_ERROR) {
+    for (int i = 0; i < 16 && getError() != GL_NO_ERROR; ++i) {
     }
   }
 };
