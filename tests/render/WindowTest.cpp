@@ -1,6 +1,11 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -21,6 +26,39 @@ TEST(SoftwareRasterThreadsTest, OneForEveryTwoStagesOfPixelsUpToTheCores) {
         Case{3840, 2160, 16, 14}, Case{160, 120, 4, 1}, Case{1280, 960, 0, 1}}) {
     EXPECT_EQ(Window::SoftwareRasterThreadsFor(c.width, c.height, c.cores), c.threads)
         << c.width << " x " << c.height << " on " << c.cores;
+  }
+}
+
+// The rasteriser's threads go in the environment before the driver starts: for the window's size,
+// one a core in fullscreen (whose desktop is not known yet), and never over the user's choice.
+TEST(SoftwareRasterThreadsTest, TheEnvironmentGetsThemUnlessTheUserChose) {
+  const char* before = std::getenv("LP_NUM_THREADS");
+  const std::string kept = before ? before : "";
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  const auto cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+  struct Case {
+    int width, height;
+    bool fullscreen;
+    unsigned threads;
+  };
+  for (const Case c : {Case{640, 480, false, 1u}, Case{1280, 960, false, std::min(2u, cores)},
+                       Case{640, 480, true, cores}}) {
+    unsetenv("LP_NUM_THREADS");
+    Window::PrepareEnvironment(c.width, c.height, c.fullscreen);
+    const char* set = std::getenv("LP_NUM_THREADS");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(std::string(set), std::to_string(c.threads))
+        << c.width << " x " << c.height << (c.fullscreen ? " fullscreen" : "");
+  }
+  setenv("LP_NUM_THREADS", "3", 1);
+  Window::PrepareEnvironment(640, 480, true);
+  EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+  if (before) {
+    setenv("LP_NUM_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("LP_NUM_THREADS");
   }
 }
 

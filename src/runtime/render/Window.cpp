@@ -56,20 +56,16 @@ unsigned Window::SoftwareRasterThreadsFor(int width, int height, unsigned cores)
 void Window::PrepareEnvironment(int width, int height, bool fullscreen) {
   // Only when the user has not chosen.
   if (std::getenv("LP_NUM_THREADS") != nullptr) return;
-  if (fullscreen && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    if (SDL_DisplayMode desktop{}; SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-      width = desktop.w;
-      height = desktop.h;
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
   // The cores this process may run on (taskset narrows them), not all the machine has.
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
   const unsigned cores = usable > 0 ? static_cast<unsigned>(usable)
                                     : std::max(1u, std::thread::hardware_concurrency());
-  const unsigned threads = SoftwareRasterThreadsFor(width, height, cores);
+  // Fullscreen takes the desktop, which is only known once the video has started: started here
+  // and again for the window, it would connect to the display twice (a tenth of a second). Every
+  // core is what a desktop of 1920 x 1080 or more would get on a machine of up to four of them.
+  const unsigned threads = fullscreen ? cores : SoftwareRasterThreadsFor(width, height, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -49,8 +49,8 @@ class Window {
   // rate for two thirds of the CPU), at least one, at most the cores.
   [[nodiscard]] static unsigned SoftwareRasterThreadsFor(int width, int height, unsigned cores);
 
-  // Sets what the GL driver reads from the environment as a window of that size opens (fullscreen:
-  // the desktop's) unless the user set it: the rasteriser's threads. The constructor does it too;
+  // Sets what the GL driver reads from the environment as a window of that size opens unless the
+  // user set it: the rasteriser's threads (fullscreen: one a core). The constructor does it too;
   // since setenv is not safe while other threads read the environment, a window opened beside
   // other threads has it done before they start.
   static void PrepareEnvironment(int width, int height, bool fullscreen);
